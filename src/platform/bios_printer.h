@@ -1,0 +1,20 @@
+// The printer BIOS, INT 17h, for the first printer (LPT1): every byte printed is appended to the
+// machine's printer file (`--printer`, default LPT1.PRN), which is created at the first byte.
+//
+// The printer always answers "selected, not busy" (status 90h). A printer file that cannot be
+// written gives one warning on standard error; its bytes are dropped, the status then reports an
+// I/O error and time-out (29h) and the program goes on.
+// Not provided: functions 01h (initialise) and 02h (status), printers other than 0.
+#pragma once
+
+#include <cstdint>
+
+namespace bios {
+
+inline constexpr std::uint8_t kPrinterSelected = 0x90;
+inline constexpr std::uint8_t kPrinterFailed = 0x29;
+
+// INT 17h AH=00h: print character AL on printer DX; returns the status byte (AH).
+std::uint8_t printCharacter(std::uint16_t printer, std::uint8_t character);
+
+}  // namespace bios

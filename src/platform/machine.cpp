@@ -1,0 +1,119 @@
+#include "platform/machine.h"
+
+#include <memory>
+
+#include "platform/bios_data_area.h"
+#include "platform/bios_video.h"
+#include "platform/cp865.h"
+#include "platform/dos.h"
+
+namespace pc {
+namespace {
+
+std::unique_ptr<Machine> current;
+
+// EGA information byte 40:87h: bits 5-6 the memory code, bit 1 monochrome operation.
+std::uint8_t egaInfoByte(AdapterKind adapter) {
+  switch (adapter) {
+    case AdapterKind::Ega: return 0x60;
+    case AdapterKind::Vga: return 0x60;
+    case AdapterKind::Ega64: return 0x00;
+    case AdapterKind::Mono: return 0x62;
+    case AdapterKind::Cga: return 0x00;
+  }
+  return 0x00;
+}
+
+void closeHostFiles(Machine& m) {
+  for (DosFile& f : m.files) {
+    if (f.open && f.host) std::fclose(f.host);
+    f = DosFile{};
+  }
+  if (m.printer.file) std::fclose(m.printer.file);
+  m.printer.file = nullptr;
+}
+
+FarPtr displayedTextStart(const Machine& m) {
+  const std::uint16_t segment = m.ega.geometry.monochrome ? kMonoTextSegment : kColourTextSegment;
+  return {segment, static_cast<std::uint16_t>(m.ega.crtc.startAddress() * 2)};
+}
+
+}  // namespace
+
+Machine& machine() { return *current; }
+
+void boot(const MachineConfig& config) {
+  if (current) closeHostFiles(*current);
+  auto fresh = std::make_unique<Machine>();
+  fresh->config = config;
+  fresh->budget.limitBytes = std::size_t(config.memoryKB) * 1024;
+  fresh->printer.path = config.printerPath;
+  fresh->clock.start = std::chrono::steady_clock::now();
+  current = std::move(fresh);
+
+  const bool mono = config.adapter == AdapterKind::Mono;
+  bda::writeWord(bda::kKeyboardBufferStart, bda::kKeyboardBuffer);
+  bda::writeWord(bda::kKeyboardBufferEnd, bda::kKeyboardBuffer + 32);
+  bda::writeWord(bda::kKeyboardHead, bda::kKeyboardBuffer);
+  bda::writeWord(bda::kKeyboardTail, bda::kKeyboardBuffer);
+  bda::writeWord(bda::kCrtcBase, mono ? 0x3B4 : 0x3D4);
+  if (config.adapter != AdapterKind::Cga) {
+    bda::writeByte(bda::kEgaInfo, egaInfoByte(config.adapter));
+    bda::writeByte(bda::kEgaSwitches, 0x09);
+  }
+  bios::setVideoMode(mono ? 7 : 3);
+  if (config.startupRows > 25) bios::loadRom8x8Font(0);
+}
+
+void attachHost(HostEvents* host) { current->host = host; }
+
+int finish(int code, std::FILE* out) {
+  Machine& m = machine();
+  dos::closeAllFiles();
+  closeHostFiles(m);
+  if (m.host) m.host->exiting(code);
+  if (out) {
+    for (std::string row : textRows()) {
+      while (!row.empty() && row.back() == ' ') row.pop_back();
+      if (!row.empty()) std::fprintf(out, "%s\n", row.c_str());
+    }
+    std::fflush(out);
+  }
+  return code;
+}
+
+std::vector<std::string> textRows() {
+  const Machine& m = machine();
+  std::vector<std::string> rows;
+  if (m.ega.geometry.graphics) return rows;
+  const FarPtr start = displayedTextStart(m);
+  for (int r = 0; r < m.ega.geometry.rows; ++r) {
+    std::string row;
+    for (int c = 0; c < m.ega.geometry.columns; ++c) {
+      const std::uint8_t ch = readByte(start + static_cast<std::uint32_t>((r * m.ega.geometry.columns + c) * 2));
+      cp865::appendUtf8(row, cp865::displayGlyph(ch));
+    }
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
+std::vector<std::string> attributeRows() {
+  const Machine& m = machine();
+  std::vector<std::string> rows;
+  if (m.ega.geometry.graphics) return rows;
+  static constexpr char kHex[] = "0123456789abcdef";
+  const FarPtr start = displayedTextStart(m);
+  for (int r = 0; r < m.ega.geometry.rows; ++r) {
+    std::string row;
+    for (int c = 0; c < m.ega.geometry.columns; ++c) {
+      const std::uint8_t a = readByte(start + static_cast<std::uint32_t>((r * m.ega.geometry.columns + c) * 2 + 1));
+      row += kHex[a >> 4];
+      row += kHex[a & 15];
+    }
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
+}  // namespace pc

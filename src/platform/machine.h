@@ -1,0 +1,139 @@
+// The virtual PC: one pc::Machine value owning its parts (memory image, EGA adapter, keyboard
+// buffer in the BIOS data area, printer, open files, clock, memory budget), the current machine
+// that every BIOS, DOS and run-time service works on, and the events the machine reports to the
+// frontend that shows it.
+//
+// A test boots a fresh machine with pc::boot and drives it through the services; a frontend
+// attaches itself with pc::attachHost and is told when the program checks for a key, waits for
+// one, pauses, rings the bell and exits.
+#pragma once
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/ega_adapter.h"
+#include "platform/memory.h"
+
+namespace pc {
+
+enum class AdapterKind {
+  Ega,    // EGA, 256 KB, colour monitor
+  Vga,    // VGA-class BIOS: answers the display combination query, 50 rows possible
+  Ega64,  // EGA with 64 KB
+  Mono,   // EGA in monochrome operation, start-up mode 7
+  Cga,    // no EGA-class BIOS
+};
+
+struct MachineConfig {
+  AdapterKind adapter = AdapterKind::Ega;
+  int startupRows = 25;                 // 25, 43 (EGA-class) or 50 (VGA)
+  std::uint32_t memoryKB = 600;         // memory the program may obtain
+  std::string printerPath = "LPT1.PRN";  // file the printer's bytes are appended to
+  unsigned threads = 1;                 // threads that may compute picture rows ahead
+};
+
+// What the machine tells the frontend. Every method has a harmless default.
+class HostEvents {
+ public:
+  virtual ~HostEvents() = default;
+  // The program checked for a waiting key (INT 16h AH=01h, or the run-time key test).
+  virtual void keyCheck() {}
+  // The program waits for a key in a loop (INT 28h). The buffer may hold keys already.
+  virtual void idle() {}
+  // A key read would block: the buffer is empty. Store a keystroke (bios::storeKeystroke), or
+  // return to be asked again, or end the run by throwing ExitRequest.
+  virtual void keyWait() {}
+  // The program pauses for ms milliseconds.
+  virtual void pause(std::uint32_t ms) { (void)ms; }
+  // The BIOS was asked to sound the bell.
+  virtual void bell() {}
+  // The program ends with this exit code (called once, before the final screen is printed).
+  virtual void exiting(int code) { (void)code; }
+};
+
+// Thrown by rt::exit (and by a frontend that ends the run) and caught by the platform's entry.
+struct ExitRequest {
+  int code = 0;
+};
+
+struct MemoryBudget {
+  std::size_t limitBytes = 0;
+  std::size_t usedBytes = 0;
+  std::unordered_map<const void*, std::size_t> blocks;
+};
+
+struct PrinterPort {
+  std::string path;
+  std::FILE* file = nullptr;  // opened for appending at the first byte
+  bool failed = false;        // the file could not be written; later bytes are dropped
+  std::uint64_t bytesPrinted = 0;
+};
+
+struct DosFile {
+  bool open = false;
+  std::FILE* host = nullptr;
+  std::string hostPath;
+  std::uint8_t access = 0;  // 0 read, 1 write, 2 read and write
+};
+
+struct ClockState {
+  std::chrono::steady_clock::time_point start{};
+  std::optional<std::int32_t> fixedTicks;  // tests may freeze clock() at a value
+};
+
+struct RuntimeState {
+  int pendingScanCode = -1;  // getch(): the scan code still owed after an extended key's 0
+};
+
+// Calls made, for tests that check which services the program used.
+struct ServiceCounters {
+  std::array<std::uint64_t, 256> video{};     // INT 10h by AH
+  std::array<std::uint64_t, 256> keyboard{};  // INT 16h by AH
+  std::array<std::uint64_t, 256> dos{};       // INT 21h by AH
+  std::uint64_t printer = 0;                  // INT 17h AH=00h
+  std::uint64_t idle = 0;                     // INT 28h
+  std::uint64_t keyChecks = 0;                // INT 16h AH=01h and the run-time key test
+};
+
+struct Machine {
+  MachineConfig config;
+  Memory memory;
+  EgaAdapter ega;
+  MemoryBudget budget;
+  PrinterPort printer;
+  std::array<DosFile, 20> files{};
+  ClockState clock;
+  RuntimeState runtime;
+  ServiceCounters counters;
+  HostEvents* host = nullptr;
+};
+
+// The current machine. boot() must have run.
+Machine& machine();
+
+// Replaces the current machine by a fresh one in the start-up state: the BIOS data area filled in,
+// the start-up text mode set (mode 3, or 7 for the monochrome adapter) with the configured rows,
+// the cursor at the top left, an empty keyboard buffer, no host attached.
+void boot(const MachineConfig& config);
+
+// Attaches the frontend that is told about the machine's events (nullptr: none). Without a host a
+// key wait with an empty buffer ends the run with exit code 3, as a used-up key script does.
+void attachHost(HostEvents* host);
+
+// Ends the run: closes the open files and the printer file, tells the host, and writes the final
+// text screen's non-blank lines (trailing blanks removed, UTF-8) to `out`. Returns the code.
+int finish(int code, std::FILE* out = stdout);
+
+// The rows of the displayed text page as the screen shows them (code page 865 glyphs in UTF-8,
+// 00h as a blank, 01h..1Fh and 7Fh as the PC's symbols), and their attributes as two lower-case
+// hex digits a cell. Empty in mode 10h.
+std::vector<std::string> textRows();
+std::vector<std::string> attributeRows();
+
+}  // namespace pc

@@ -1,0 +1,53 @@
+#include "platform/memory.h"
+
+#include "platform/machine.h"
+
+namespace pc {
+namespace {
+
+constexpr std::uint32_t kGraphicsStart = std::uint32_t(kGraphicsSegment) << 4;
+constexpr std::uint32_t kGraphicsEnd = kGraphicsStart + kPlaneSize;
+
+bool inAdapterWindow(std::uint32_t linear) { return linear >= kGraphicsStart && linear < kGraphicsEnd; }
+
+}  // namespace
+
+std::uint8_t readByte(FarPtr at) {
+  const std::uint32_t linear = at.linear();
+  Machine& m = machine();
+  if (inAdapterWindow(linear)) return ega::cpuRead(m.ega, static_cast<std::uint16_t>(linear - kGraphicsStart));
+  return m.memory.bytes[linear];
+}
+
+void writeByte(FarPtr at, std::uint8_t value) {
+  const std::uint32_t linear = at.linear();
+  Machine& m = machine();
+  if (inAdapterWindow(linear)) {
+    ega::cpuWrite(m.ega, static_cast<std::uint16_t>(linear - kGraphicsStart), value);
+    return;
+  }
+  m.memory.bytes[linear] = value;
+}
+
+std::uint16_t readWord(FarPtr at) {
+  const std::uint8_t low = readByte(at);
+  const std::uint8_t high = readByte(at + 1);
+  return static_cast<std::uint16_t>(high << 8 | low);
+}
+
+void writeWord(FarPtr at, std::uint16_t value) {
+  writeByte(at, static_cast<std::uint8_t>(value & 0xFF));
+  writeByte(at + 1, static_cast<std::uint8_t>(value >> 8));
+}
+
+void copyFromMemory(FarPtr from, void* to, std::size_t count) {
+  auto* out = static_cast<std::uint8_t*>(to);
+  for (std::size_t i = 0; i < count; ++i) out[i] = readByte(from + static_cast<std::uint32_t>(i));
+}
+
+void copyToMemory(FarPtr to, const void* from, std::size_t count) {
+  const auto* in = static_cast<const std::uint8_t*>(from);
+  for (std::size_t i = 0; i < count; ++i) writeByte(to + static_cast<std::uint32_t>(i), in[i]);
+}
+
+}  // namespace pc

@@ -1,0 +1,97 @@
+// The run-time library the program was linked with: clock and pause, key test and key read,
+// binary file services, existence test, directory search, path split and join, upper-casing,
+// memory blocks and program exit. Built on the virtual BIOS and DOS of this folder.
+//
+// The standard C formatting and conversions (vsnprintf, atof, atol) are the host's.
+// Not provided: text-mode file translation, console I/O other than the key functions, signals,
+// the rest of the library.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rt {
+
+// --- time ----------------------------------------------------------------------------------------
+
+// clock(): processor time in ticks of 18.2 per second, counted from the start of the run.
+inline constexpr double kTicksPerSecond = 18.2;
+std::int32_t clock();
+
+// delay(): pause for ms milliseconds. The frontend decides how long it really waits (a window
+// waits, the headless runner returns at once).
+void delayMs(std::uint32_t ms);
+
+// --- keys ----------------------------------------------------------------------------------------
+
+// kbhit(): is a key waiting? (INT 16h AH=01h, or the second byte of an extended key.)
+bool keyWaiting();
+
+// getch(): read one key without echo and without the program's hotkeys, waiting for it. An
+// extended key gives 0 first and its scan code on the next call.
+int readKeyNoEcho();
+
+// --- files (binary mode, handles as DOS gives them; -1 on failure) -------------------------------
+
+int openRead(const char* name);         // open(name, O_RDONLY | O_BINARY)
+int openWrite(const char* name);        // open(name, O_WRONLY | O_BINARY): existing file, not truncated
+int read(int handle, void* buffer, unsigned count);         // bytes read, 0 at end, -1 on failure
+int write(int handle, const void* buffer, unsigned count);  // bytes written, -1 on failure
+int close(int handle);                                      // 0, or -1 on failure
+bool fileExists(const char* name);      // access(name, 0) == 0
+
+// --- directory search (findfirst / findnext) -----------------------------------------------------
+
+inline constexpr std::uint8_t kOrdinaryFiles = 0x00;  // no hidden, system or directory entries
+
+// The caller's search block: the entries still to deliver and the one found last.
+struct FindBlock {
+  std::vector<std::string> entries;  // DOS names (code page 865), in search order
+  std::size_t next = 0;
+  std::string name;                  // the entry found last, e.g. "TEST.TDP"
+};
+
+// Starts a search of the current directory for the DOS pattern (wildcards * and ?, 8.3 rules)
+// among the entries the attributes allow (kOrdinaryFiles: regular files only). Entries come in
+// order of their DOS names. Returns 0 with block.name set, or -1 when nothing matches.
+int findFirst(const char* pattern, std::uint8_t attributes, FindBlock& block);
+// The next entry of the search: 0 with block.name set, or -1 when there is none.
+int findNext(FindBlock& block);
+
+// --- paths (fnsplit / fnmerge) ---------------------------------------------------------------------
+
+struct PathParts {
+  std::string drive;      // "B:" or empty
+  std::string directory;  // "\\PICS\\" or empty
+  std::string name;       // at most 8 characters
+  std::string extension;  // ".DAT" (the dot and at most 3 characters) or empty
+};
+// Splits a path into drive, directory, name and extension; leading blanks are skipped.
+PathParts splitPath(std::string_view path);
+// Joins the parts again: drive + directory + name + extension.
+std::string joinPath(const PathParts& parts);
+
+// strupr(): upper-cases a..z in place (other bytes stay).
+char* upperCase(char* text);
+
+// --- memory --------------------------------------------------------------------------------------
+
+// malloc()/farmalloc(): a block of bytes counted against the machine's memory budget
+// (`--memory`); nullptr when the budget or the host cannot give it.
+void* allocate(std::size_t bytes);
+// free(): gives a block back to the budget; nullptr is ignored, as are pointers not from allocate.
+void release(void* block);
+// Bytes still available in the budget.
+std::size_t memoryAvailable();
+
+// --- exit ----------------------------------------------------------------------------------------
+
+// exit(): flushes and closes the open files and ends the program with the code. The virtual PC
+// unwinds to the platform's entry (pc::ExitRequest), which ends the frontend and writes the final
+// text screen's non-blank lines to standard output.
+[[noreturn]] void exit(int code);
+
+}  // namespace rt
