@@ -1,0 +1,27 @@
+// The status screen, the colour scheme of every screen and window, and the help, about and error
+// boxes.
+#pragma once
+
+#include <cstdint>
+
+struct ColourScheme {
+  std::uint8_t screenAttr;
+  std::uint8_t menuTextAttr;
+  std::uint8_t menuFrameAttr;
+  std::uint8_t menuBarAttr;
+  std::uint8_t errorTextAttr;
+  std::uint8_t errorFrameAttr;
+  std::uint8_t helpTextAttr;
+  std::uint8_t helpFrameAttr;
+  std::uint8_t aboutTextAttr;
+  std::uint8_t aboutFrameAttr;
+  std::uint8_t dialogTextAttr;
+  std::uint8_t dialogFrameAttr;
+};
+
+extern ColourScheme colourScheme;
+
+void showStatus();
+void showHelp();
+void showAbout();
+void errorBox(const char* message);
