@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 
 #include "dos_test_support.h"
@@ -150,6 +152,26 @@ TEST_F(DosFiles, AReadOnlyHostFileCannotBeOpenedForWriting) {
   EXPECT_EQ(dos::openFile("RO.BIN", 1).error, dos::kAccessDenied);
   EXPECT_EQ(dos::createFile("RO.BIN").error, dos::kAccessDenied);
   EXPECT_EQ(readHostFile("RO.BIN"), "x");
+}
+
+TEST_F(DosFiles, SymbolicLinksAreReadButNeverWrittenThrough) {
+  std::filesystem::create_directory("sub");
+  writeHostFile("sub/target.bin", "outside");
+  std::filesystem::create_symlink("sub/target.bin", "link.bin");
+  EXPECT_EQ(readAll(open("LINK.BIN", 0)), "outside");
+  EXPECT_EQ(dos::openFile("LINK.BIN", 1).error, dos::kAccessDenied);
+  EXPECT_EQ(dos::openFile("LINK.BIN", 2).error, dos::kAccessDenied);
+  EXPECT_EQ(dos::createFile("LINK.BIN").error, dos::kAccessDenied);
+  std::filesystem::create_symlink("sub/new.bin", "DANGLING.BIN");  // points at nothing yet
+  EXPECT_EQ(dos::createFile("DANGLING.BIN").error, dos::kAccessDenied);
+  EXPECT_EQ(readHostFile("sub/target.bin"), "outside");
+  EXPECT_FALSE(std::filesystem::exists("sub/new.bin"));
+}
+
+TEST_F(DosFiles, PipesAreNeverOpened) {
+  ASSERT_EQ(mkfifo("PIPE.BIN", 0600), 0);
+  EXPECT_EQ(dos::openFile("PIPE.BIN", 0).error, dos::kFileNotFound);
+  EXPECT_EQ(dos::createFile("PIPE.BIN").error, dos::kAccessDenied);  // and it does not block
 }
 
 TEST_F(DosFiles, FifteenHandlesAtMost) {
