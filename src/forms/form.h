@@ -24,6 +24,16 @@ inline constexpr int kFormFieldLimit = kFormTableSize - 1;
 using CustomEditHandler = int (*)(void* value, int width, int attribute, int exitOnEdge, int exitKeyCount);
 using CustomShowHandler = void (*)(void* value, int width);
 
+// The form's module state: the one form table, the custom field handlers and the redisplay flag.
+struct FormState {
+  FormField fields[kFormTableSize] = {};  // record `count` has type 0 (or -1 once emptied)
+  int count = 0;
+  CustomEditHandler customEdit = nullptr;
+  CustomShowHandler customShow = nullptr;
+  int redisplay = 1;
+};
+extern FormState formState;
+
 // Shows field `index` of the table: width blanks at its cell, then its value as its type shows it.
 // An index that is not a field of the table shows nothing.
 void showField(int index);

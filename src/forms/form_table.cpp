@@ -1,7 +1,7 @@
 // The form table: adding fields, emptying it, and showing one field.
 #include "forms/choice_words.h"
 #include "forms/field_output.h"
-#include "forms/form_state.h"
+#include "forms/form_records.h"
 #include "forms/number_text.h"
 #include "screen/console.h"
 

@@ -7,40 +7,32 @@
 
 namespace {
 
-struct InsertModeState {
-  int insertMode = 1;           // nonzero: typed characters are inserted
-  int indicatorEnabled = 1;     // the indicator may be drawn
-  int indicatorColumn = 0;      // absolute screen cell of its first character; 0: not placed
-  int indicatorRow = 0;
-  int indicatorAttribute = -1;  // negative: the attribute current when it is drawn
-};
-
-InsertModeState modeState;
-
 // Both words are seven letters long, so each covers the other fully.
 inline constexpr int kIndicatorLength = 7;
 
 }  // namespace
 
-int getInsertMode() { return modeState.insertMode; }
+LineEditorState lineEditor;
 
-void setInsertMode(int on) { modeState.insertMode = on; }
+int getInsertMode() { return lineEditor.insertMode; }
 
-void enableModeIndicator(int on) { modeState.indicatorEnabled = on; }
+void setInsertMode(int on) { lineEditor.insertMode = on; }
+
+void enableModeIndicator(int on) { lineEditor.indicatorEnabled = on; }
 
 void placeModeIndicator(int column, int row) {
-  modeState.indicatorColumn = column;
-  modeState.indicatorRow = row;
+  lineEditor.indicatorColumn = column;
+  lineEditor.indicatorRow = row;
 }
 
-void setModeIndicatorAttribute(int attribute) { modeState.indicatorAttribute = attribute; }
+void setModeIndicatorAttribute(int attribute) { lineEditor.indicatorAttribute = attribute; }
 
 // The word goes straight into the screen's cells, so the text window, cursor and attribute of
 // whatever is being edited stay as they are. It is kept on its own row: letters that would fall
 // beyond the right edge of the screen are left out rather than wrapped, and nothing is drawn on a
 // row below the screen.
 void showModeIndicator() {
-  const InsertModeState& s = modeState;
+  const LineEditorState& s = lineEditor;
   if (!s.indicatorEnabled || s.indicatorColumn < 1 || s.indicatorRow < 1) return;
   if (s.indicatorRow > scrRows()) return;
   const char* word = s.insertMode ? "Innsett"_cp : "Erstatt"_cp;

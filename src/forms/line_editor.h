@@ -8,6 +8,16 @@
 // on return it holds the final text without trailing blanks.
 #pragma once
 
+// The editor's global settings; they live for the whole run and are shared by every field.
+struct LineEditorState {
+  int insertMode = 1;           // nonzero: typed characters are inserted; zero: they overwrite
+  int indicatorEnabled = 1;     // the mode indicator may be drawn
+  int indicatorColumn = 0;      // absolute screen cell of its first character; 0: not placed
+  int indicatorRow = 0;
+  int indicatorAttribute = -1;  // negative: the attribute current when it is drawn
+};
+extern LineEditorState lineEditor;
+
 // The most characters of entry text the editor keeps aside for Esc.
 inline constexpr int kEditEntryTextLimit = 299;
 

@@ -1,5 +1,5 @@
 // The form's walk through its fields.
-#include "forms/form_state.h"
+#include "forms/form_records.h"
 #include "forms/line_editor.h"
 #include "screen/keyboard.h"
 

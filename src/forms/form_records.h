@@ -1,17 +1,7 @@
-// The form's module state: the one form table, the custom field handlers and the redisplay flag.
+// Helpers over the records of the form table, shared by the table and the walk through it.
 #pragma once
 
 #include "forms/form.h"
-
-struct FormState {
-  FormField fields[kFormTableSize] = {};  // record `count` has type 0 (or -1 once emptied)
-  int count = 0;
-  CustomEditHandler customEdit = nullptr;
-  CustomShowHandler customShow = nullptr;
-  int redisplay = 1;
-};
-
-extern FormState formState;
 
 // True when record index is one of the table's fields (a record before the end with a type above 0).
 bool isFormField(int index);
