@@ -37,6 +37,7 @@ void FormsTest::SetUp() {
   lineEditor = LineEditorState{};
   formState = FormState{};
   pc::attachHost(&feeder);
+  discardKeys();
 }
 
 void FormsTest::TearDown() {
