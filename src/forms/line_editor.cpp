@@ -27,6 +27,7 @@ struct EditState {
   int fieldLeft = 0, fieldTop = 0, fieldRight = 0, fieldBottom = 0;
 
   char entryText[kEditEntryTextLimit + 1] = {};
+  int entryLength = 0;
 
   // What the caller had: text window, attribute, cursor cell and cursor visibility.
   TextInfo caller{};
@@ -56,7 +57,8 @@ bool measureField(EditState& e) {
 
 // Sets the entry text aside for Esc, then lays the buffer out as maxLength characters: a shorter
 // text is padded with blanks, a longer one is cut to the field, so that what the field shows is
-// exactly what the buffer holds. An entry text beyond the editor's limit is first cut to it.
+// exactly what the buffer holds while the edit runs. An entry text beyond the editor's limit is
+// first cut to it.
 void takeEntryText(EditState& e) {
   std::size_t entryLength = strnlen(e.text, kEditEntryTextLimit + 1);
   if (entryLength > static_cast<std::size_t>(kEditEntryTextLimit)) {
@@ -64,6 +66,7 @@ void takeEntryText(EditState& e) {
     e.text[entryLength] = '\0';
   }
   std::memcpy(e.entryText, e.text, entryLength + 1);
+  e.entryLength = static_cast<int>(entryLength);
 
   const std::size_t fieldLength = static_cast<std::size_t>(e.maxLength);
   e.length = static_cast<int>(entryLength < fieldLength ? entryLength : fieldLength);
@@ -195,10 +198,19 @@ Step actOnKey(EditState& e, int& key) {
 
 // --- exit -------------------------------------------------------------------------------------------
 
+// True when the entry text was longer than the field and the field still shows its beginning:
+// the part beyond the field was never seen, so it was never changed either.
+bool longEntryUnchanged(const EditState& e) {
+  return e.entryLength > e.maxLength &&
+         std::memcmp(e.text, e.entryText, static_cast<std::size_t>(e.maxLength)) == 0;
+}
+
 // Shows the final text over the whole field in the caller's attribute, removes the trailing blanks
-// and gives the caller back its window, cursor cell and cursor visibility.
+// and gives the caller back its window, cursor cell and cursor visibility. Esc gives back the entry
+// text; so does any other ending of an edit that left a longer entry text's field unchanged, so
+// that confirming such a text does not shorten it.
 void leaveField(EditState& e, int key) {
-  if (key == kKeyEsc) std::strcpy(e.text, e.entryText);
+  if (key == kKeyEsc || longEntryUnchanged(e)) std::strcpy(e.text, e.entryText);
 
   const std::size_t fieldLength = static_cast<std::size_t>(e.maxLength);
   const std::size_t textLength = std::strlen(e.text);

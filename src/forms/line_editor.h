@@ -5,7 +5,9 @@
 // The field starts at the text cursor's cell and is as wide as the columns from there to the right
 // edge of the current text window; a longer field wraps onto the next rows at the start column.
 // While the edit runs, the buffer holds exactly maxLength characters (the text padded with blanks);
-// on return it holds the final text without trailing blanks.
+// on return it holds the final text without trailing blanks. An entry text longer than the field
+// is edited in its first maxLength characters; it comes back whole after Esc, and after any other
+// ending when those characters were left as they were.
 #pragma once
 
 // The editor's global settings; they live for the whole run and are shared by every field.

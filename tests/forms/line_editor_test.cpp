@@ -316,19 +316,34 @@ TEST_F(LineEditorTest, CursorShowsOnlyWhileWaitingAndEndsAsItWas) {
   EXPECT_EQ(scrCursorVisible(), 0);
 }
 
-TEST_F(LineEditorTest, EntryTextLongerThanTheFieldIsCutToItAndEscGivesItBack) {
-  putText(17, 6, "#", 0x4F);
-  char buffer[16] = "ABCDEFGH";
-  press({kKeyEnter});
-  EXPECT_EQ(edit(buffer, 4), kKeyEnter);
-  EXPECT_STREQ(buffer, "ABCD");
-  EXPECT_EQ(text(13, 6, 5), "ABCD#");
-
-  std::strcpy(buffer, "ABCDEFGH");
-  press({'Z', kKeyEsc});
-  EXPECT_EQ(edit(buffer, 4), kKeyEsc);
-  EXPECT_STREQ(buffer, "ABCDEFGH");
-  EXPECT_EQ(text(13, 6, 5), "ABCD#");
+// A text longer than its field, such as a number formatted wider than the field, is edited in the
+// field's positions only; unless those are changed the text comes back whole.
+TEST_F(LineEditorTest, EntryTextLongerThanTheField) {
+  struct Case {
+    const char* name;
+    std::vector<int> keys;
+    int key;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"confirmed unchanged it stays whole", {kKeyEnter}, kKeyEnter, "ABCDEFGH"},
+      {"leaving the field unchanged keeps it whole too", {kKeyRight, kKeyLeft, kKeyLeft, kKeyLeft}, kKeyUp,
+       "ABCDEFGH"},
+      {"Esc gives it back whole", {'Z', kKeyEsc}, kKeyEsc, "ABCDEFGH"},
+      {"once the field is changed the text is what it shows", {'Z', kKeyEnter}, kKeyEnter, "ZABC"},
+      {"cleared, it is empty", {kKeyCtrlY, kKeyEnter}, kKeyEnter, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    discardKeys();
+    setWindow(11, 5, 40, 10, kCaller, 3, 2);
+    putText(17, 6, "#", 0x4F);
+    char buffer[16] = "ABCDEFGH";
+    pressAll(c.keys);
+    EXPECT_EQ(edit(buffer, 4, 1), c.key);
+    EXPECT_STREQ(buffer, c.text);
+    EXPECT_EQ(text(17, 6, 1), "#");
+  }
 }
 
 TEST_F(LineEditorTest, EntryTextBeyondTheSavedLimitIsCutToIt) {
