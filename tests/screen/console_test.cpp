@@ -93,6 +93,13 @@ TEST_F(ConsoleTest, ControlCharactersMoveTheCursorWithoutErasing) {
   EXPECT_EQ(cell(12, 5).character, 'z');
 }
 
+TEST_F(ConsoleTest, NullStringWritesNothing) {
+  conGoto(4, 2);
+  conPuts(nullptr);
+  EXPECT_EQ(biosCursor(), std::make_pair(4, 2));
+  EXPECT_EQ(cell(4, 2).character, ' ');
+}
+
 TEST_F(ConsoleTest, BellIsSoundedThroughTheBios) {
   const auto teletype = videoCalls(0x0E);
   conPutChar('\a');
@@ -350,7 +357,9 @@ TEST_F(ConsoleTest, SetModeWithTheSmallFont) {
     EXPECT_EQ(bda::readByte(bda::kEgaInfo), egaInfo);
     EXPECT_EQ(videoCalls(0x11), fontCalls + (c.fontLoaded ? 1 : 0));
     EXPECT_EQ(videoCalls(0x01), shapeCalls + (c.shapeSet ? 1 : 0));
-    if (c.shapeSet) EXPECT_EQ(bda::readWord(bda::kCursorShape), 0x0600);
+    if (c.shapeSet) {
+      EXPECT_EQ(bda::readWord(bda::kCursorShape), 0x0600);
+    }
     EXPECT_EQ(pc::machine().ega.crtc.underline == 0x07, c.fontLoaded);
   }
 }

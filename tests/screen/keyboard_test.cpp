@@ -100,6 +100,16 @@ TEST_F(KeyboardTest, NumbersOutsideTheTableAreIgnored) {
   EXPECT_EQ(hotkeys.idleHookEnabled, before.idleHookEnabled);
 }
 
+TEST_F(KeyboardTest, NullRoutinesAreNeverCalled) {
+  RecordingHost host;
+  host.deliverAtIdle = 2;
+  host.keystroke = 0x3B00;
+  pc::attachHost(&host);
+  kbdSetIdleHook(nullptr);
+  kbdSetHotkey(1, nullptr);
+  EXPECT_EQ(kbdGetKey(), kKeyF1);
+}
+
 TEST_F(KeyboardTest, HandlersRunNestedInsideAHandlersKeyWait) {
   kbdSetHotkey(1, nestedHandler);
   kbdSetHotkey(10, aboutHandler);

@@ -196,6 +196,11 @@ TEST_F(WindowTest, WithoutShadowTheWindowCoversOnlyItself) {
   EXPECT_EQ(snapshot(), before);
 }
 
+TEST_F(WindowTest, MissingTitleIsAnEmptyOne) {
+  ASSERT_EQ(winOpen(10, 5, 30, 10, 0x1F, 0x1E, nullptr, 1), 1);
+  for (int x = 11; x <= 29; ++x) EXPECT_EQ(cell(x, 5), (Cell{0xC4, 0x1E})) << x;
+}
+
 TEST_F(WindowTest, UnframedOneColumnWindow) {
   fillPattern();
   const auto before = snapshot();
