@@ -19,13 +19,16 @@ std::uint16_t pixelOffset(std::uint16_t x, std::uint16_t y) {
 
 std::uint8_t pixelMask(std::uint16_t x) { return static_cast<std::uint8_t>(0x80 >> (x & 7)); }
 
-// The shared plot core. The read loads the latches with all four planes; the bit mask keeps the
-// seven other pixels from them and set/reset supplies the new one, so the byte written back does
-// not matter.
+// The shared plot core: the byte is ORed with the pixel's mask in one read-modify-write. The read
+// loads the latches with all four planes; the bit mask keeps the seven other pixels from them and
+// set/reset supplies the new one, so the byte written does not matter once a colour is set.
+// Before that (set/reset disabled after the mode set) the written byte, with the pixel's bit set,
+// reaches all four planes: colour 15, the initial egaColor.
 void plotAbsolute(std::uint16_t x, std::uint16_t y) {
   const pc::FarPtr at{egaDriver.egaDrawSegment, pixelOffset(x, y)};
-  egaWriteGraphics(pc::kGcBitMask, pixelMask(x));
-  pc::writeByte(at, pc::readByte(at));
+  const std::uint8_t mask = pixelMask(x);
+  egaWriteGraphics(pc::kGcBitMask, mask);
+  pc::writeByte(at, static_cast<std::uint8_t>(pc::readByte(at) | mask));
 }
 
 bool outsideViewport(std::uint16_t x, std::uint16_t y) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ega/ega_pages.h"
 #include "ega_fixture.h"
 
 namespace {

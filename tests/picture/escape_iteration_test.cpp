@@ -72,7 +72,7 @@ TEST(EscapeColour, OverflowAndNaN) {
   constexpr double big = std::numeric_limits<double>::max();
   EXPECT_EQ(escapeCount(big, big, 320), 1);
   EXPECT_EQ(escapeCount(1e200, -1e200, 320), 1);
-  EXPECT_EQ(escapeCount(-inf, 0.0, 320), 1);
+  EXPECT_EQ(escapeCount(-inf, 0.0, 320), 320);  // (-inf)² + (-inf) is NaN
   EXPECT_EQ(escapeCount(nan, 0.0, 320), 320);
   EXPECT_EQ(escapeColour(nan, nan, 320), 0);
   EXPECT_EQ(escapeColour(inf, -inf, 320), reference::colour(inf, -inf, 320));

@@ -68,7 +68,7 @@ TEST(ScreenCoordinate, EveryValueHasADefinedCoordinate) {
       {-1.0L, 0xFFFF},
       {-1.5L, 0xFFFF},
       {65536.0L + 5, 5},
-      {-65536.0L * 3 + 7.9L, 7},
+      {-65536.0L * 3 + 7.9L, 8},  // -196600 is 8 modulo 65536
       {2147483647.9L, 0xFFFF},
       {2147483648.0L, kOffScreen},
       {-2147483648.9L, 0x0000},

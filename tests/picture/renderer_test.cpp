@@ -60,7 +60,9 @@ TEST_F(RenderTest, RowsAndScreenMatchTheIndependentComputation) {
       EXPECT_EQ(storedRow(r), expected) << "row " << r;
       EXPECT_EQ(shownRow(r), expected) << "row " << r;
     }
-    if (c.firstRow > 0) EXPECT_EQ(shownRow(c.firstRow - 1), ScreenRow{});
+    if (c.firstRow > 0) {
+      EXPECT_EQ(shownRow(c.firstRow - 1), ScreenRow{});
+    }
   }
 }
 
@@ -222,7 +224,9 @@ TEST_F(RenderTest, DegenerateAndHugeWindowsRenderDefinedColours) {
         same.fill(expected[0]);
         EXPECT_EQ(storedRow(r), same) << "row " << r;
       }
-      if (c.allBlack) EXPECT_EQ(storedRow(r), ScreenRow{});
+      if (c.allBlack) {
+        EXPECT_EQ(storedRow(r), ScreenRow{});
+      }
     }
   }
 }
