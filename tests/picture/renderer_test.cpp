@@ -93,15 +93,29 @@ TEST_F(RenderTest, ShowPictureStopsAfterTheFirstRowOnEsc) {
   EXPECT_EQ(bios::keystrokesWaiting(), 0);
 }
 
-TEST_F(RenderTest, ResumeRedrawsThenContinuesWithTheNextRow) {
+// The clock moves only at the pass's key tests: from the check after `skip` checks on, every key
+// test sets it to `target` (one check a row; the redraw's come first).
+TEST_F(RenderTest, ResumeRedrawsThenContinuesWithTheNextRowAndSumsTheTime) {
+  int checks = 0;
+  int skip = 0;
+  std::int32_t target = 1040;
+  host.onKeyCheck = [&] {
+    if (++checks > skip) pc::machine().clock.fixedTicks = target;
+  };
   pressKeys({kKeyEscape});
   showPicture();
   ASSERT_EQ(picture.linesDone, 1);
+  EXPECT_EQ(picture.timeUsed, 40u);
   host.screen.clear();
+  checks = 0;
+  skip = 1;
+  target = 5025;
+  pc::machine().clock.fixedTicks = 5000;
   // The redraw's key test after row 0 drops the first x, the pass drops the second after row 1.
   pressKeys({kKeyX, kKeyX, kKeyEscape});
   showPicture();
   EXPECT_EQ(picture.linesDone, 3);
+  EXPECT_EQ(picture.timeUsed, 65u);
   ASSERT_EQ(host.screen.size(), 350u);
   for (int r = 0; r < 3; ++r) {
     EXPECT_EQ(host.screen[r], reference::row(kDefaultWindow, r)) << "row " << r;
