@@ -4,8 +4,6 @@
 #include "ega/ega_registers.h"
 #include "platform/memory.h"
 
-EgaDriverState egaDriver;
-
 namespace {
 
 constexpr std::uint8_t kAllPlanes = 0x0F;
