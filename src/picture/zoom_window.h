@@ -1,0 +1,12 @@
+// The zoom window on the graphics screen: a rectangle with the picture's own height-to-width
+// ratio that the keys move and size; Return makes it the new coordinate window, Esc keeps the
+// picture. It always ends on the text screen (leaveGraphics).
+#pragma once
+
+#include <cstdint>
+
+#include "picture/pixel_steps.h"
+
+// steps: the pixel steps and aspect ratio of the current window, as showPicture computed them;
+// palette: showPicture's copy of defaultPalette, for switching black-and-white off again.
+void runZoomWindow(const PixelSteps& steps, const std::uint8_t (&palette)[16]);
