@@ -10,6 +10,7 @@
 #include "platform/bios_data_area.h"
 #include "platform/bios_keyboard.h"
 #include "platform/bios_video.h"
+#include "platform/machine.h"
 #include "platform/memory.h"
 
 namespace headless {

@@ -247,13 +247,13 @@ TEST_F(Graphics, FrameShowsThePlanesFromTheStartAddress) {
       seed = seed * 1664525u + 1013904223u;
       b = static_cast<std::uint8_t>(seed >> 24);
     }
-  setCrtc(pc::kCrtcIndexPort, pc::kCrtcStartHigh, 0x80);  // page 1 at A800h
-  setCrtc(pc::kCrtcIndexPort, pc::kCrtcStartLow, 0x00);
+  setCrtc(pc::kCrtcIndexPort, pc::kCrtcStartHigh, 0xF0);  // near the planes' end: wraps to 0
+  setCrtc(pc::kCrtcIndexPort, pc::kCrtcStartLow, 0x10);
   const Frame f = renderFrame(pc::machine(), fonts());
   const auto& palette = pc::machine().ega.attribute.palette;
-  for (int y = 0; y < 350; y += 7)
+  for (int y = 0; y < 350; y += 3)
     for (int x = 0; x < 640; ++x)
-      ASSERT_EQ(f.at(x, y), egaColour(palette[pc::ega::pixelAt(pc::machine().ega, 0x8000, x, y)])) << x << "," << y;
+      ASSERT_EQ(f.at(x, y), egaColour(palette[pc::ega::pixelAt(pc::machine().ega, 0xF010, x, y)])) << x << "," << y;
 }
 
 }  // namespace
