@@ -41,20 +41,20 @@ struct ScreenRect {
   std::uint16_t xl, xr, yt, yb;
 };
 
-ScreenRect screenRect(const ZoomState& z, const ZoomFrame& f) {
+ScreenRect screenRect(const ZoomState& z, const PixelSteps& f) {
   const double fromLeft = static_cast<double>(Ld(z.zoomCentreX) - picture.xMin);
   const Ld halfHeight = Ld(z.zoomHalfWidth) * f.aspect;
   return {
-      toScreenCoordinate((Ld(fromLeft) - z.zoomHalfWidth) / f.dx),
-      toScreenCoordinate((Ld(fromLeft) + z.zoomHalfWidth) / f.dx),
-      toScreenCoordinate((kScreenRows - (halfHeight + z.zoomCentreY - picture.yMin) / f.dy) - 1),
-      toScreenCoordinate((kScreenRows - ((z.zoomCentreY - halfHeight) - picture.yMin) / f.dy) - 1),
+      screenCoordinate((Ld(fromLeft) - z.zoomHalfWidth) / f.dx),
+      screenCoordinate((Ld(fromLeft) + z.zoomHalfWidth) / f.dx),
+      screenCoordinate((kScreenRows - (halfHeight + z.zoomCentreY - picture.yMin) / f.dy) - 1),
+      screenCoordinate((kScreenRows - ((z.zoomCentreY - halfHeight) - picture.yMin) / f.dy) - 1),
   };
 }
 
 void invertPixel(std::uint16_t x, std::uint16_t y) {
   const int colour = egaGetPixel(x, y);
-  egaPlotColor(x, y, colour ^ 0x0F);
+  egaPlotColor(x, y, static_cast<std::uint8_t>(colour ^ 0x0F));
 }
 
 // Drawing and erasing the corner marks are the same inversion of the same pixels.
@@ -84,24 +84,24 @@ int mapScrollLock(int key) {
   }
 }
 
-void switchBlackAndWhite(ZoomState& z, const ZoomFrame& f) {
+void switchBlackAndWhite(ZoomState& z, const std::uint8_t (&palette)[16]) {
   z.blackAndWhite = 1 - z.blackAndWhite;
   if (z.blackAndWhite) {
     egaSetPaletteEntry(0, 0);
-    for (int i = 1; i < 16; ++i) egaSetPaletteEntry(i, 7);
+    for (int i = 1; i < 16; ++i) egaSetPaletteEntry(static_cast<std::uint8_t>(i), 7);
   } else {
-    for (int i = 0; i < 16; ++i) egaSetPaletteEntry(i, f.palette[i]);
+    for (int i = 0; i < 16; ++i) egaSetPaletteEntry(static_cast<std::uint8_t>(i), palette[i]);
   }
 }
 
-void actOnKey(int key, ZoomState& z, const ZoomFrame& f) {
+void actOnKey(int key, ZoomState& z, const PixelSteps& f, const std::uint8_t (&palette)[16]) {
   double& cx = z.zoomCentreX;
   double& cy = z.zoomCentreY;
   double& hw = z.zoomHalfWidth;
   switch (key) {
     case 'D': case 'd': printerDump(); break;
     case 'H': case 'h': z.hidden = 1 - z.hidden; break;
-    case 'B': case 'b': switchBlackAndWhite(z, f); break;
+    case 'B': case 'b': switchBlackAndWhite(z, palette); break;
     case '+': if (kMaxHalfWidthSteps * f.dx > hw) hw = static_cast<double>(Ld(f.dx) + hw); break;
     case '-': if (hw > f.dx) hw = static_cast<double>(Ld(hw) - f.dx); break;
     case kKeyLeft: if (cx > picture.xMin) cx = static_cast<double>(Ld(cx) - f.dx); break;
@@ -136,7 +136,7 @@ void actOnKey(int key, ZoomState& z, const ZoomFrame& f) {
   }
 }
 
-void commitZoom(const ZoomState& z, const ZoomFrame& f) {
+void commitZoom(const ZoomState& z, const PixelSteps& f) {
   picture.xMin = static_cast<double>(Ld(z.zoomCentreX) - z.zoomHalfWidth);
   picture.xMax = static_cast<double>(Ld(z.zoomCentreX) + z.zoomHalfWidth);
   const double h = static_cast<double>(Ld(z.zoomHalfWidth) * f.aspect);
@@ -149,7 +149,7 @@ void commitZoom(const ZoomState& z, const ZoomFrame& f) {
 
 }  // namespace
 
-void runZoomWindow(const ZoomFrame& frame) {
+void runZoomWindow(const PixelSteps& frame, const std::uint8_t (&palette)[16]) {
   ZoomState z = {
       static_cast<double>((Ld(picture.xMax) + picture.xMin) / 2),
       static_cast<double>((Ld(picture.yMax) + picture.yMin) / 2),
@@ -165,7 +165,7 @@ void runZoomWindow(const ZoomFrame& frame) {
     key = mapScrollLock(kbdGetKey());
     if (z.hidden == 0) toggleCornerMarks(r);
     if (key == kKeyEnter || key == kKeyEsc) stop = 1;
-    else actOnKey(key, z, frame);
+    else actOnKey(key, z, frame, palette);
   }
 
   leaveGraphics();

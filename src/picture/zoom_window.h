@@ -1,17 +1,12 @@
-// The zoom window on the graphics screen: corner marks around a rectangle with the picture's
-// height-to-width ratio, moved and sized with the keyboard; Return makes it the new coordinate
-// window, Esc returns to the menu. Also black and white, hiding the marks and the printer dump.
+// The zoom window on the graphics screen: a rectangle with the picture's own height-to-width
+// ratio that the keys move and size; Return makes it the new coordinate window, Esc keeps the
+// picture. It always ends on the text screen (leaveGraphics).
 #pragma once
 
 #include <cstdint>
 
-// What showPicture computed once for the command: the pixel steps, the window's height-to-width
-// ratio and the command's copy of the default palette.
-struct ZoomFrame {
-  double dx;
-  double dy;
-  double aspect;
-  std::uint8_t palette[16];
-};
+#include "picture/pixel_steps.h"
 
-void runZoomWindow(const ZoomFrame& frame);
+// steps: the pixel steps and aspect ratio of the current window, as showPicture computed them;
+// palette: showPicture's copy of defaultPalette, for switching black-and-white off again.
+void runZoomWindow(const PixelSteps& steps, const std::uint8_t (&palette)[16]);

@@ -2,6 +2,8 @@
 // minus the BIOS scan code of a key without a character.
 #pragma once
 
+#include <cstdint>
+
 inline constexpr int kKeyEnter = 13;
 inline constexpr int kKeyEsc = 27;
 inline constexpr int kKeyBackspace = 8;
@@ -21,6 +23,16 @@ inline constexpr int kKeyDel = -83;
 
 using HotkeyHandler = void (*)();
 using IdleHook = void (*)();
+
+// The hotkey table: one slot per function key F1..F10 (index 0 is F1) and the idle hook. All
+// disabled at start; a cleared slot keeps its handler.
+struct HotkeyTable {
+  std::int16_t enabled[10] = {};
+  HotkeyHandler handlers[10] = {};
+  std::int16_t idleHookEnabled = 0;
+  IdleHook idleHook = nullptr;
+};
+extern HotkeyTable hotkeys;
 
 int kbdGetKey();
 void kbdSetHotkey(int n, HotkeyHandler handler);  // n = 1..10 for F1..F10; others are ignored

@@ -3,7 +3,19 @@
 // direct cell writer.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/memory.h"
+
+// The screen layer's state, in its start-up values.
+struct ScreenState {
+  std::int16_t snowWait = 0;                             // scrPutCell waits for retrace
+  pc::FarPtr direct{pc::kColourTextSegment, 0};          // set by scrVideoBase for scrPutCell
+  std::uint16_t directColumns = 80;
+  std::int16_t cursorVisible = 1;
+  std::int16_t highlighted = 0;                          // last value given to scrSetHighlight
+};
+extern ScreenState screen;
 
 pc::FarPtr scrVideoBase();
 void scrPutCell(int x, int y, int character, int attribute);

@@ -2,6 +2,40 @@
 // deep, opened with a short animation; and the plain single-line box.
 #pragma once
 
+#include <cstdint>
+
+#include "platform/memory.h"
+
+inline constexpr int kMaxWindows = 10;
+
+// One open window: the cells it covers and the console state from before its opening.
+struct SavedWindow {
+  std::uint8_t* cells = nullptr;  // packed as conSaveRect packs them
+  int left = 0;                   // the covered rectangle (window and shadow), 1-based, inclusive
+  int top = 0;
+  int right = 0;
+  int bottom = 0;
+  int prevWinLeft = 0;            // the previous console window, 1-based
+  int prevWinTop = 0;
+  int prevWinRight = 0;
+  int prevWinBottom = 0;
+  int prevX = 0;                  // the previous cursor within that window
+  int prevY = 0;
+  int prevAttr = 0;
+  int prevCursorVisible = 0;
+  int prevHighlight = 0;
+};
+
+// The window layer's state, in its start-up values.
+struct WindowState {
+  std::int16_t winDepth = 0;     // open windows, 0..10
+  std::int16_t explode = 1;      // animate the opening
+  std::int16_t shadow = 1;       // draw shadows
+  pc::FarPtr cellPointer{pc::kColourTextSegment, 0};  // the active page's text memory, for winFrame
+  SavedWindow stack[kMaxWindows]{};  // the newest last
+};
+extern WindowState windows;
+
 int winOpen(int left, int top, int right, int bottom, int fillAttribute, int frameAttribute,
             const char* title, int frameStyle);
 void winClose();

@@ -1,0 +1,3 @@
+#include "ega/ega_driver.h"
+
+EgaDriverState egaDriver;

@@ -1,0 +1,13 @@
+// The selection grid: picks one item of a list of fixed-width texts in a framed window, laid out
+// in columns and rows, with a highlight moved by the cursor keys and scrolling by whole rows.
+#pragma once
+
+// items: count records of itemWidth bytes, one after another; each holds a text that ends at its
+// first zero or after itemWidth - 1 characters. The window (left, top)-(right, bottom) is framed
+// with single lines in frameAttribute, titled, with the footer on its bottom line; items show in
+// textAttribute, the highlighted one in highlightAttribute. Returns 13 (Enter) with *selected the
+// chosen item's index, or 27 (Esc). When nothing can be chosen (no items, no room for one cell, or
+// the window cannot be opened) the result is 27 and *selected is -1.
+int chooseItem(const char* items, int count, int itemWidth, int left, int top, int right,
+               int bottom, int textAttribute, int frameAttribute, int highlightAttribute,
+               const char* title, const char* footer, int* selected);

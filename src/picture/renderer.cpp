@@ -1,0 +1,123 @@
+#include "picture/renderer.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "ega/ega_mode.h"
+#include "ega/ega_pixels.h"
+#include "picture/escape_iteration.h"
+#include "picture/picture.h"
+#include "picture/zoom_window.h"
+#include "platform/rt.h"
+#include "screen/console.h"
+#include "screen/keyboard.h"
+#include "shell/startup.h"
+#include "shell/status_screen.h"
+
+namespace {
+
+constexpr int kHotkeyCount = 10;
+
+// The per-row key test: a waiting key is read and dropped unless it is Esc. An extended key comes
+// from the run-time read as 0 and then its scan code; both halves are taken here, so that a scan
+// code that happens to equal 27 is never mistaken for Esc.
+int escRead() {
+  if (!rt::keyWaiting()) return 0;
+  const int key = rt::readKeyNoEcho();
+  if (key == 0) {
+    rt::readKeyNoEcho();
+    return 0;
+  }
+  return key == kKeyEsc ? 1 : 0;
+}
+
+// Rows that exist in the record: a linesDone outside 0..350 (which nothing but a damaged state
+// could hold) never leads to a row beyond the 350.
+int rowsDone() { return std::clamp<int>(picture.linesDone, 0, kPictureRows); }
+
+void setColourIfChanged(int colour, int& lastColour) {
+  if (colour == lastColour) return;
+  egaSetColor(static_cast<std::uint8_t>(colour));
+  lastColour = colour;
+}
+
+// One row, left to right: each point computed, plotted at once and stored as its nibble (a row
+// whose block was never obtained is only shown).
+void renderRow(int row, double ci, const PixelSteps& steps, int& lastColour) {
+  PictureRow* stored = picture.rows[row];
+  for (int x = 0; x < kPictureColumns; ++x) {
+    const double cr = columnReal(x, steps.dx, picture.xMin);
+    const int colour = escapeColour(cr, ci, picture.maxIter);
+    setColourIfChanged(colour, lastColour);
+    egaPlotScreen(static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(row));
+    if (!stored) continue;
+    std::uint8_t& byte = stored->bytes[x / 2];
+    if (x % 2 == 0) {
+      byte = static_cast<std::uint8_t>(colour * 16);
+    } else {
+      byte = static_cast<std::uint8_t>(byte + colour);
+    }
+  }
+}
+
+}  // namespace
+
+void enterGraphics() {
+  for (int n = 1; n <= kHotkeyCount; ++n) kbdClearHotkey(n);
+  egaOpen();
+  graphicsUsed = 1;
+}
+
+void leaveGraphics() {
+  conSetMode(savedTextMode);
+  showStatus();
+  registerHotkeys();
+}
+
+int redrawRows() {
+  int lastColour = -1;
+  int stop = 0;
+  const int rows = rowsDone();
+  for (int row = 0; row < rows && stop == 0; ++row) {
+    const PictureRow* stored = picture.rows[row];
+    for (int x = 0; x < kPictureColumns; ++x) {
+      const int colour = stored ? pixelColour(*stored, x) : 0;
+      setColourIfChanged(colour, lastColour);
+      egaPlotScreen(static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(row));
+    }
+    stop = escRead();
+  }
+  return stop;
+}
+
+int renderPass(const PixelSteps& steps) {
+  int lastColour = -1;
+  int stop = 0;
+  const std::int32_t t0 = rt::clock();
+  int row = rowsDone();
+  int k = (kPictureRows - 1) - row;
+  while (row < kPictureRows && stop == 0) {
+    const double ci = rowImaginary(k, steps.dy, picture.yMin);
+    renderRow(row, ci, steps, lastColour);
+    stop = escRead();
+    --k;
+    ++row;
+  }
+  // The tick difference in 32-bit unsigned arithmetic, so that a clock that wraps still counts.
+  const auto spent = static_cast<std::uint32_t>(static_cast<std::uint32_t>(rt::clock()) - static_cast<std::uint32_t>(t0));
+  picture.timeUsed += spent;
+  picture.linesDone = static_cast<std::int16_t>(row);
+  picture.unsaved = 1;
+  return stop;
+}
+
+void showPicture() {
+  std::uint8_t palette[16];
+  std::memcpy(palette, defaultPalette, sizeof palette);
+  const PixelSteps steps = pixelSteps(picture.xMin, picture.xMax, picture.yMin, picture.yMax);
+  enterGraphics();
+  int stop = 0;
+  if (picture.linesDone > 0) stop = redrawRows();
+  if (stop == 0 && picture.linesDone < kPictureRows) renderPass(steps);
+  runZoomWindow(steps, palette);
+}

@@ -1,0 +1,25 @@
+// The command that shows the picture: it switches to the EGA graphics screen, redraws the rows
+// already computed, computes the remaining rows by the escape-time iteration, plotting every point
+// as it is computed and storing it in its row, and then hands over to the zoom window. Esc after
+// any row stops the redraw or the computation; the next showPicture resumes at linesDone.
+#pragma once
+
+#include <cstdint>
+
+#include "picture/pixel_steps.h"
+
+// Menu command: the whole road from the text screen to the graphics screen and back.
+void showPicture();
+
+// Hotkeys off, video mode 10h, graphicsUsed set.
+void enterGraphics();
+// The 25-row text mode, the status screen, the hotkeys again.
+void leaveGraphics();
+
+// Draws rows 0 .. linesDone - 1 from the row buffers. Returns 1 when Esc stopped it, else 0.
+int redrawRows();
+
+// Computes and shows rows linesDone .. 349 with the given steps, stopping after a row when Esc is
+// read. Adds the ticks spent to timeUsed, sets linesDone to the rows complete and unsaved to 1.
+// Returns 1 when Esc stopped it, else 0.
+int renderPass(const PixelSteps& steps);

@@ -1,0 +1,94 @@
+// A fresh EGA machine with the picture at its defaults (rows in test-owned storage), and a host
+// that answers every key wait with Esc after recording what the graphics screen shows.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <functional>
+#include <vector>
+
+#include "ega/ega_driver.h"
+#include "ega/ega_mode.h"
+#include "picture/picture.h"
+#include "platform/bios_data_area.h"
+#include "platform/bios_keyboard.h"
+#include "platform/machine.h"
+#include "screen/keyboard.h"
+#include "shell/startup.h"
+
+using ScreenRow = std::array<std::uint8_t, 640>;
+
+class RenderHost : public pc::HostEvents {
+ public:
+  std::function<void()> onKeyCheck;
+  std::vector<ScreenRow> screen;  // the graphics screen at the first key wait in mode 10h
+  int waits = 0;
+
+  void keyCheck() override {
+    if (onKeyCheck) onKeyCheck();
+  }
+  void idle() override { answer(); }
+  void keyWait() override { answer(); }
+
+ private:
+  void answer() {
+    if (bios::keystrokesWaiting() > 0) return;
+    ++waits;
+    if (screen.empty() && bda::videoMode() == 0x10) {
+      const pc::EgaAdapter& ega = pc::machine().ega;
+      screen.resize(350);
+      for (int y = 0; y < 350; ++y)
+        for (int x = 0; x < 640; ++x)
+          screen[y][x] = pc::ega::pixelAt(ega, ega.crtc.startAddress(), x, y);
+    }
+    bios::storeKeystroke(kEscKeystroke);
+  }
+
+ public:
+  static constexpr std::uint16_t kEscKeystroke = 0x011B;
+};
+
+class RenderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    pc::boot({.adapter = pc::AdapterKind::Ega});
+    egaDriver = EgaDriverState{};
+    egaMode = EgaModeState{};
+    hotkeys = HotkeyTable{};
+    graphicsUsed = 0;
+    for (int r = 0; r < kPictureRows; ++r) picture.rows[r] = &rowStore()[r];
+    clearPicture();
+    pc::attachHost(&host);
+    pc::machine().clock.fixedTicks = 1000;
+  }
+  void TearDown() override { pc::attachHost(nullptr); }
+
+  static std::array<PictureRow, kPictureRows>& rowStore() {
+    static std::array<PictureRow, kPictureRows> store{};
+    return store;
+  }
+
+  static void pressKeys(std::initializer_list<std::uint16_t> keystrokes) {
+    for (std::uint16_t k : keystrokes) ASSERT_TRUE(bios::storeKeystroke(k));
+  }
+
+  // The colours of picture row r, unpacked from its nibbles.
+  static ScreenRow storedRow(int r) {
+    ScreenRow colours{};
+    for (int x = 0; x < 640; ++x) colours[x] = static_cast<std::uint8_t>(pixelColour(*picture.rows[r], x));
+    return colours;
+  }
+
+  static ScreenRow shownRow(int y) {
+    const pc::EgaAdapter& ega = pc::machine().ega;
+    ScreenRow colours{};
+    for (int x = 0; x < 640; ++x) colours[x] = pc::ega::pixelAt(ega, ega.crtc.startAddress(), x, y);
+    return colours;
+  }
+
+  RenderHost host;
+};
+
+inline constexpr std::uint16_t kKeyX = 0x2D78;       // 'x'
+inline constexpr std::uint16_t kKeyEscape = 0x011B;  // Esc
