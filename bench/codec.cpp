@@ -32,7 +32,7 @@ void computeDefaultPicture() {
         zr = t;
         ++n;
       }
-      const int colour = n >= picture.maxIter ? 0 : 1 + n % 15;
+      const int colour = n >= picture.maxIter ? 0 : (n % 15 == 0 ? 15 : n % 15);
       std::uint8_t& b = picture.rows[r]->bytes[x / 2];
       b = (x % 2 == 0) ? static_cast<std::uint8_t>(colour << 4) : static_cast<std::uint8_t>(b + colour);
     }

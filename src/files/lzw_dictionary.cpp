@@ -100,13 +100,21 @@ int lzwAdd(const std::uint8_t* text, unsigned n) { return lzwAddHashed(text, n, 
 
 std::uint16_t lzwHash(const std::uint8_t* text, unsigned n) { return hashSum(text, n) & dictionary.hashMask; }
 
-std::uint16_t lzwFind(const std::uint8_t* text, unsigned n) { return lzwFindHashed(text, n, hashSum(text, n)); }
+std::uint16_t lzwFind(const std::uint8_t* text, unsigned n) { return lzwFindHashed(text, n, hashSum(text, n), 0); }
 
-std::uint16_t lzwFindHashed(const std::uint8_t* text, unsigned n, std::uint16_t sum) {
+std::uint16_t lzwFindHashed(const std::uint8_t* text, unsigned n, std::uint16_t sum, std::uint16_t oldest) {
   const StringDictionary& d = dictionary;
   if (n == 0) return kNoCode;
-  for (std::uint16_t code = d.hashHead[sum & d.hashMask]; code != kNoCode; code = d.hashNext[code]) {
-    if (d.codeLength[code] == n && std::memcmp(d.stringPool + d.codeText[code], text, n) == 0) return code;
+  const std::uint16_t* length = d.codeLength;
+  const std::uint16_t* next = d.hashNext;
+  const std::uint8_t* pool = d.stringPool;
+  // A chain runs from the newest code to the oldest, so the walk ends at the first code below the
+  // oldest one that can match.
+  for (std::uint16_t code = d.hashHead[sum & d.hashMask]; code != kNoCode && code >= oldest; code = next[code]) {
+    if (length[code] != n) continue;
+    const std::uint8_t* candidate = pool + d.codeText[code];
+    // The last bytes differ most often between strings of one chain, so they are compared first.
+    if (candidate[n - 1] == text[n - 1] && std::memcmp(candidate, text, n - 1) == 0) return code;
   }
   return kNoCode;
 }

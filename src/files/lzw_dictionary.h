@@ -45,8 +45,11 @@ std::uint16_t lzwHash(const std::uint8_t* text, unsigned n);
 // The newest code whose string is these n bytes, or kNoCode (always for n = 0).
 std::uint16_t lzwFind(const std::uint8_t* text, unsigned n);
 
-// lzwFind for a string whose unmasked 16-bit hash sum the caller already holds.
-std::uint16_t lzwFindHashed(const std::uint8_t* text, unsigned n, std::uint16_t hashSum);
+// lzwFind for a string whose unmasked 16-bit hash sum the caller already holds, looking only at
+// codes from `oldest` on (0: all). Chains hold newer codes first, so this ends the walk early; the
+// encoder passes one above the code of the string without its last byte, since a string is always
+// learned after its prefix.
+std::uint16_t lzwFindHashed(const std::uint8_t* text, unsigned n, std::uint16_t hashSum, std::uint16_t oldest);
 
 // The weight of byte i in the hash sum: 1 at even positions, 32 at odd ones.
 inline std::uint16_t lzwHashWeight(unsigned i) { return (i & 1) ? 32 : 1; }

@@ -41,8 +41,12 @@ int lzwEncode(ByteSource source) {
     const std::uint8_t byte = static_cast<std::uint8_t>(next);
     sum = static_cast<std::uint16_t>(sum + byte * lzwHashWeight(encoder.length));
     encoder.buffer[encoder.length++] = byte;
+    if (encoder.length == 1) {
+      code = byte;  // the one-byte strings are codes 0..255
+      continue;
+    }
     if (encoder.length < kLzwStringMax) {
-      const std::uint16_t found = lzwFindHashed(encoder.buffer, encoder.length, sum);
+      const std::uint16_t found = lzwFindHashed(encoder.buffer, encoder.length, sum, static_cast<std::uint16_t>(code + 1));
       if (found != kNoCode) {
         code = found;
         continue;

@@ -19,6 +19,17 @@
 using Bytes = std::vector<std::uint8_t>;
 
 class FilesTest : public ::testing::Test {
+ public:
+  static void writeFile(const std::string& name, const Bytes& bytes) {
+    std::ofstream out(name, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  }
+
+  static Bytes readFile(const std::string& name) {
+    std::ifstream in(name, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+
  protected:
   void SetUp() override { bootWith(pc::MachineConfig{}); }
 
@@ -38,16 +49,6 @@ class FilesTest : public ::testing::Test {
     bitCloseWrite();
     lzwFree();
     leaveDirectory();
-  }
-
-  static void writeFile(const std::string& name, const Bytes& bytes) {
-    std::ofstream out(name, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  }
-
-  static Bytes readFile(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
 
  private:

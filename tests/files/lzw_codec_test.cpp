@@ -101,7 +101,9 @@ TEST_F(LzwCodecTest, KnownInputsGiveTheirCodesAndBytesAndComeBack) {
     const auto parsed = parseCodes(bytes);
     EXPECT_EQ(codesOf(parsed), c.codes) << c.what;
     EXPECT_TRUE(std::all_of(parsed.begin(), parsed.end(), [](const WidthCode& w) { return w.width == 9; }));
-    if (!c.bytes.empty()) EXPECT_EQ(bytes, c.bytes) << c.what;
+    if (!c.bytes.empty()) {
+      EXPECT_EQ(bytes, c.bytes) << c.what;
+    }
     EXPECT_EQ(decode(bytes), 0) << c.what;
     EXPECT_EQ(ByteCollector::received, c.input) << c.what;
   }
@@ -138,7 +140,9 @@ TEST_F(LzwCodecTest, ManyDistinctStringsFillTheTableAndWidenToThirteenBits) {
   for (std::size_t i = 0; i + 1 < codes.size(); ++i) {
     if (codes[i].code != growCode) continue;
     grownFrom.insert(codes[i].width);
-    if (codes[i + 1].code != growCode) EXPECT_GE(codes[i + 1].code, 1u << codes[i].width);
+    if (codes[i + 1].code != growCode) {
+      EXPECT_GE(codes[i + 1].code, 1u << codes[i].width);
+    }
   }
   EXPECT_EQ(grownFrom, (std::set<int>{9, 10, 11, 12}));
   const auto first512 = std::find_if(codes.begin(), codes.end(), [](const WidthCode& w) {
@@ -262,7 +266,8 @@ TEST_F(LzwCodecTest, ASinkThatRefusesEndsDecodingAtOnce) {
 
 TEST_F(LzwCodecTest, WritingFailuresAndMissingTablesAreReported) {
   // A writer without a file fails once its buffer of 8,192 bytes is full.
-  ByteFeed::start(randomBytes(20000, 256, 6));
+  const Bytes noise = randomBytes(20000, 256, 6);
+  ByteFeed::start(noise);
   EXPECT_EQ(lzwEncode(ByteFeed::next), 2);
   bitCloseWrite();
 

@@ -142,7 +142,7 @@ TEST_F(PictureFileTest, DecodingTakesEveryFieldAsStored) {
   bytes[21] = 0x77;                          // pad
   bytes[22] = 0xFF, bytes[23] = 0xFF;        // version -1
   bytes[24] = 0x34, bytes[25] = 0x12;        // reserved
-  bytes[26] = 0xFF, bytes[29] = 0x80;        // timeUsed 800000FFh
+  bytes[26] = 0xFF, bytes[29] = 0x80;        // timeUsed 800001FFh
   bytes[62] = 0x00, bytes[63] = 0x80;        // maxIter -32768
   std::uint8_t raw[kFileHeaderSize];
   std::memcpy(raw, bytes.data(), kFileHeaderSize);
@@ -150,7 +150,7 @@ TEST_F(PictureFileTest, DecodingTakesEveryFieldAsStored) {
   EXPECT_EQ(header.pad, 0x77);
   EXPECT_EQ(header.version, -1);
   EXPECT_EQ(header.reserved, 0x1234);
-  EXPECT_EQ(header.timeUsed, 0x800000FFu);
+  EXPECT_EQ(header.timeUsed, 0x800001FFu);
   EXPECT_EQ(header.xMin, -2.11);
   EXPECT_EQ(header.xMax, 1.12);
   EXPECT_EQ(header.yMin, -1.25);
@@ -213,7 +213,9 @@ TEST_F(PictureFileTest, ReadingTheHeaderRefusesShortFilesAndFailedReads) {
     ASSERT_GE(handle, 0);
     FileHeader header{};
     EXPECT_EQ(readFileHeader(handle, header), c.message) << c.file.size() << " bytes";
-    if (!c.message) EXPECT_EQ(header.maxIter, 320);
+    if (!c.message) {
+      EXPECT_EQ(header.maxIter, 320);
+    }
     rt::close(handle);
   }
   FileHeader header{};
@@ -298,7 +300,9 @@ TEST_F(PictureFileTest, ABodyThatDoesNotMatchTheLineCountIsAReadFailure) {
     RowFeed::start(c.headerLines);
     EXPECT_EQ(decodePictureBody(RowFeed::store, kRowBytes * static_cast<std::uint32_t>(c.headerLines)), c.result) << c.what;
     // The last byte holds only bits of endCode, which is at least 9 bits wide.
-    if (c.cutBytes > 0) EXPECT_EQ(RowFeed::row, c.headerLines) << c.what;
+    if (c.cutBytes > 0) {
+      EXPECT_EQ(RowFeed::row, c.headerLines) << c.what;
+    }
     bitCloseRead();
   }
 }
