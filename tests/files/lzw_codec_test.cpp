@@ -1,7 +1,9 @@
 #include <algorithm>
 #include <limits>
+#include <map>
 #include <random>
 #include <set>
+#include <string>
 
 #include "files/lzw.h"
 #include "files/lzw_dictionary.h"
@@ -77,6 +79,83 @@ Bytes randomBytes(std::size_t count, unsigned distinct, unsigned seed) {
   Bytes bytes(count);
   for (auto& b : bytes) b = static_cast<std::uint8_t>(random() % distinct);
   return bytes;
+}
+
+// The encoder's steps written plainly over a map of strings, with the same table and pool limits:
+// what the file must hold, code for code, whatever lookup structure the encoder uses.
+std::vector<WidthCode> modelEncode(const Bytes& input, unsigned tableSize = 8192, std::size_t poolCapacity = 100003) {
+  std::map<std::string, std::uint16_t> known;
+  std::uint16_t nextCode = 0;
+  std::size_t fill = 0;
+  bool poolFull = false;
+  int width = 9;
+  std::vector<WidthCode> out;
+  const auto reset = [&] {
+    known.clear();
+    for (int b = 0; b < 256; ++b) known[std::string(1, static_cast<char>(b))] = static_cast<std::uint16_t>(b);
+    nextCode = firstFreeCode;
+    fill = 256;
+    poolFull = false;
+    width = 9;
+  };
+  const auto learn = [&](const std::string& s) {
+    if (nextCode >= tableSize) return false;
+    if (poolFull || fill + s.size() > poolCapacity) return !(poolFull = true);
+    known[s] = nextCode++;
+    fill += s.size();
+    return true;
+  };
+  const auto emit = [&](std::uint16_t code) {
+    while (code >= (1u << width)) out.push_back({growCode, width++});
+    out.push_back({code, width});
+  };
+  reset();
+  emit(clearCode);
+  std::string buffer;
+  for (std::uint8_t byte : input) {
+    buffer += static_cast<char>(byte);
+    if (buffer.size() < kLzwStringMax && known.count(buffer)) continue;
+    emit(known.at(buffer.substr(0, buffer.size() - 1)));
+    if (!learn(buffer)) {
+      emit(clearCode);
+      reset();
+    }
+    buffer = std::string(1, static_cast<char>(byte));
+  }
+  if (!buffer.empty()) emit(known.at(buffer));
+  emit(endCode);
+  return out;
+}
+
+bool sameCodes(const std::vector<WidthCode>& a, const std::vector<WidthCode>& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                    [](const WidthCode& x, const WidthCode& y) { return x.code == y.code && x.width == y.width; });
+}
+
+TEST_F(LzwCodecTest, EveryCodeIsTheOneTheEncodingStepsGive) {
+  // Runs of zeros between short noise: all strings of zeros share one hash chain.
+  Bytes runs;
+  std::mt19937 random(8);
+  while (runs.size() < 60000) {
+    runs.insert(runs.end(), random() % 300, 0x00);
+    for (int i = random() % 6; i > 0; --i) runs.push_back(static_cast<std::uint8_t>(random() % 16 * 0x11));
+  }
+  Bytes longRun(3000, 0x00);  // strings up to 512 bytes with a pool that has room for them
+  const struct {
+    const char* what;
+    Bytes input;
+    std::uint32_t poolSize;
+  } cases[] = {
+      {"rows of 11h, the pool fills", Bytes(350 * 320, 0x11), 100000},
+      {"noise, the table fills", randomBytes(40000, 256, 9), 100000},
+      {"few values, long strings", randomBytes(60000, 3, 10), 100000},
+      {"runs of zeros", runs, 100000},
+      {"512-byte strings", longRun, 300000},
+  };
+  for (const auto& c : cases) {
+    ASSERT_EQ(lzwInit(13, c.poolSize), 0);
+    EXPECT_TRUE(sameCodes(parseCodes(encode(c.input)), modelEncode(c.input, 8192, c.poolSize + 3))) << c.what;
+  }
 }
 
 TEST_F(LzwCodecTest, KnownInputsGiveTheirCodesAndBytesAndComeBack) {
