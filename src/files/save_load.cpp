@@ -122,7 +122,7 @@ int nextPictureByte() {
   return byte;
 }
 
-int storePictureByte(int byte) {
+int storePictureByte(std::uint8_t byte) {
   if (transferProgress.row >= transferProgress.lines) return -1;
   picture.rows[transferProgress.row]->bytes[transferProgress.column] = static_cast<std::uint8_t>(byte);
   advanceTransfer();

@@ -15,7 +15,7 @@ std::string pictureFilePath(const char* fileName);
 
 // The rows' bytes in order for the encoder, and their store for the decoder (see TransferProgress).
 int nextPictureByte();
-int storePictureByte(int byte);
+int storePictureByte(std::uint8_t byte);
 
 // Where a save or load stands: the row and column of the next byte, the bytes to move
 // (320 × the header's linesDone) and the bytes moved so far.

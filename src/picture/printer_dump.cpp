@@ -1,6 +1,7 @@
 #include "picture/printer_dump.h"
 
 #include <cstdint>
+#include <initializer_list>
 
 #include "ega/ega_pixels.h"
 #include "platform/bios_printer.h"

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "files/save_load.h"
 #include "forms/form.h"
 #include "forms/line_editor.h"
 #include "picture/picture.h"

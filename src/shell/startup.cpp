@@ -18,8 +18,8 @@ std::int16_t savedTextMode = 3;
 
 namespace {
 
-constexpr std::int16_t kLzwMaxBits = 13;
-constexpr std::uint32_t kLzwPoolSize = 100000;
+constexpr std::int16_t kStartupLzwMaxBits = 13;
+constexpr std::uint32_t kStartupLzwPoolSize = 100000;
 constexpr int kEightByEightFont = 0x100;
 
 }  // namespace
@@ -46,7 +46,7 @@ int programMain() {
   if (egaDetect() == 1) fatalError("Trenger EGA kort med minst 128kb RAM, samt fargeskjerm"_cp);
   if (allocatePictureRows() != 0) fatalError("For lite minne tilgjengelig"_cp);
   if (allocatePackedRowBuffer() != 0) fatalError("For lite minne tilgjengelig"_cp);
-  if (lzwInit(kLzwMaxBits, kLzwPoolSize) != 0) fatalError("Ikke nok minne til filpakkefunksjoner"_cp);
+  if (lzwInit(kStartupLzwMaxBits, kStartupLzwPoolSize) != 0) fatalError("Ikke nok minne til filpakkefunksjoner"_cp);
 
   const int m = scrMode();
   const int startupVideoMode = m | (scrRows() > 25 ? kEightByEightFont : 0);
