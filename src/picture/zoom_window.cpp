@@ -1,5 +1,6 @@
 #include "picture/zoom_window.h"
 
+#include <cmath>
 #include <cstdint>
 
 #include "ega/ega_palette.h"
@@ -136,12 +137,33 @@ void actOnKey(int key, ZoomState& z, const PixelSteps& f, const std::uint8_t (&p
   }
 }
 
-void commitZoom(const ZoomState& z, const PixelSteps& f) {
-  picture.xMin = static_cast<double>(Ld(z.zoomCentreX) - z.zoomHalfWidth);
-  picture.xMax = static_cast<double>(Ld(z.zoomCentreX) + z.zoomHalfWidth);
+// The coordinate window that the rectangle stands for.
+struct ZoomedWindow {
+  double xMin, xMax, yMin, yMax;
+};
+
+ZoomedWindow zoomedWindow(const ZoomState& z, const PixelSteps& f) {
   const double h = static_cast<double>(Ld(z.zoomHalfWidth) * f.aspect);
-  picture.yMin = static_cast<double>(Ld(z.zoomCentreY) - h);
-  picture.yMax = static_cast<double>(Ld(h) + z.zoomCentreY);
+  return {
+      static_cast<double>(Ld(z.zoomCentreX) - z.zoomHalfWidth),
+      static_cast<double>(Ld(z.zoomCentreX) + z.zoomHalfWidth),
+      static_cast<double>(Ld(z.zoomCentreY) - h),
+      static_cast<double>(Ld(h) + z.zoomCentreY),
+  };
+}
+
+// A window without width has an infinite or undefined aspect ratio, so its rectangle has no
+// usable height: such a zoom (or one whose edges overflow the double range) would give edges that
+// are not numbers, and it is not made.
+bool usableWindow(const ZoomedWindow& w) {
+  return std::isfinite(w.xMin) && std::isfinite(w.xMax) && std::isfinite(w.yMin) && std::isfinite(w.yMax);
+}
+
+void commitZoom(const ZoomedWindow& w) {
+  picture.xMin = w.xMin;
+  picture.xMax = w.xMax;
+  picture.yMin = w.yMin;
+  picture.yMax = w.yMax;
   picture.linesDone = 0;
   picture.timeUsed = 0;
   showStatus();
@@ -170,6 +192,8 @@ void runZoomWindow(const PixelSteps& frame, const std::uint8_t (&palette)[16]) {
 
   leaveGraphics();
   if (key == kKeyEsc) return;
+  const ZoomedWindow next = zoomedWindow(z, frame);
+  if (!usableWindow(next)) return;
   offerSave();
-  commitZoom(z, frame);
+  commitZoom(next);
 }

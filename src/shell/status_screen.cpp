@@ -13,6 +13,7 @@
 #include "shell/identity.h"
 
 ColourScheme colourScheme = {};
+BoxFlags boxFlags;
 
 namespace {
 
@@ -53,14 +54,6 @@ constexpr std::uint8_t kLineHorizontal = 0xC4;
 constexpr std::uint8_t kLineVertical = 0xB3;
 constexpr int kPanelColumn = 53;
 constexpr int kPanelTopRow = 18;
-
-// Re-entry guards of the two hotkey boxes: F1 inside the help box does nothing, F10 inside the
-// about box does nothing, but each may open over the other.
-struct BoxFlags {
-  int helpOpen = 0;
-  int aboutOpen = 0;
-};
-BoxFlags boxFlags;
 
 // Computing time as hours, minutes and seconds: ticks / 18.2 truncated, in unsigned 32-bit.
 struct Clock3 {

@@ -21,6 +21,14 @@ struct ColourScheme {
 
 extern ColourScheme colourScheme;
 
+// Re-entry guards of the two hotkey boxes, set while the box is open: F1 inside the help box
+// does nothing, F10 inside the about box does nothing, but each may open over the other.
+struct BoxFlags {
+  int helpOpen = 0;
+  int aboutOpen = 0;
+};
+extern BoxFlags boxFlags;
+
 void showStatus();
 void showHelp();
 void showAbout();
