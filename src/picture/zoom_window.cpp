@@ -24,7 +24,13 @@ constexpr int kLargeRight = -143;
 constexpr int kLargeDown = -144;
 
 constexpr long double kLargeStep = 15;
-constexpr long double kMaxHalfWidthSteps = 320;
+
+// The half-width starts at 10 pixel steps and + and - change it by one step, so it stays a whole
+// number of steps, between 1 and 320. Its running sum carries rounding errors of either sign,
+// which would let a test against exactly 320 or 1 steps take one step too many (321 steps, or a
+// rectangle without width); the limits are therefore tested half a step inside.
+constexpr long double kLargestHalfWidthTest = 319.5L;
+constexpr long double kSmallestHalfWidthTest = 1.5L;
 constexpr long double kScreenRows = 350;
 
 using Ld = long double;
@@ -103,8 +109,8 @@ void actOnKey(int key, ZoomState& z, const PixelSteps& f, const std::uint8_t (&p
     case 'D': case 'd': printerDump(); break;
     case 'H': case 'h': z.hidden = 1 - z.hidden; break;
     case 'B': case 'b': switchBlackAndWhite(z, palette); break;
-    case '+': if (kMaxHalfWidthSteps * f.dx > hw) hw = static_cast<double>(Ld(f.dx) + hw); break;
-    case '-': if (hw > f.dx) hw = static_cast<double>(Ld(hw) - f.dx); break;
+    case '+': if (kLargestHalfWidthTest * f.dx > hw) hw = static_cast<double>(Ld(f.dx) + hw); break;
+    case '-': if (hw > kSmallestHalfWidthTest * f.dx) hw = static_cast<double>(Ld(hw) - f.dx); break;
     case kKeyLeft: if (cx > picture.xMin) cx = static_cast<double>(Ld(cx) - f.dx); break;
     case kKeyRight: if (cx < picture.xMax) cx = static_cast<double>(Ld(f.dx) + cx); break;
     case kKeyUp: if (cy < picture.yMax) cy = static_cast<double>(Ld(f.dy) + cy); break;
