@@ -1,13 +1,232 @@
+// trolldyp: reads the command line, sets up the virtual PC and the frontend that shows it, then
+// runs the program on it.
+//
+// Bad options, values and key scripts give one line on standard error and exit code 2, before
+// anything runs. The exit code is otherwise the program's own, or 3 when a headless run's key
+// script is used up while the program waits for a key.
+
+#include <CLI/CLI.hpp>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "frontend/frontend.h"
+#include "frontend/headless/headless_frontend.h"
+#include "frontend/headless/key_script.h"
 #include "platform/machine.h"
 #include "shell/program.h"
 
-int main() {
-  pc::boot({});
+#ifdef TROLLDYP_HAVE_SDL
+#include "frontend/sdl/sdl_frontend.h"
+#endif
+
+namespace {
+
+constexpr int kUsageExitCode = 2;
+constexpr std::size_t kMaxScriptFileBytes = 16u << 20;
+
+struct Settings {
+  pc::MachineConfig machine;
+  frontend::Options frontend;
+};
+
+void printError(const std::string& message) {
+  std::string line = message;
+  for (char& c : line)
+    if (c == '\n' || c == '\r') c = ' ';
+  while (!line.empty() && line.back() == ' ') line.pop_back();
+  std::fprintf(stderr, "trolldyp: %s\n", line.c_str());
+}
+
+std::optional<std::string> readScriptFile(const std::string& path, std::string& error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = "cannot read the key script file " + path + ": " + std::strerror(errno);
+    return std::nullopt;
+  }
+  std::string text;
+  char chunk[4096];
+  while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
+    text.append(chunk, std::size_t(in.gcount()));
+    if (text.size() > kMaxScriptFileBytes) {
+      error = "the key script file " + path + " is larger than 16 MiB";
+      return std::nullopt;
+    }
+  }
+  if (in.bad()) {
+    error = "cannot read the key script file " + path;
+    return std::nullopt;
+  }
+  return text;
+}
+
+pc::AdapterKind adapterKind(const std::string& name) {
+  if (name == "vga") return pc::AdapterKind::Vga;
+  if (name == "ega64") return pc::AdapterKind::Ega64;
+  if (name == "mono") return pc::AdapterKind::Mono;
+  if (name == "cga") return pc::AdapterKind::Cga;
+  return pc::AdapterKind::Ega;
+}
+
+frontend::Display displayKind(const std::string& name) {
+  if (name == "sdl") return frontend::Display::Sdl;
+  if (name == "none") return frontend::Display::None;
+  return frontend::Display::Auto;
+}
+
+// Reads the command line into `settings`. Returns the exit code when the run ends here (help,
+// version, or a fault already reported), nothing when the program is to run.
+std::optional<int> parseCommandLine(int argc, char** argv, Settings& settings) {
+  CLI::App app{"TROLLDYP, the Mandelbrot explorer, on a virtual PC with an EGA adapter.", "trolldyp"};
+  app.set_help_flag("-h,--help", "Print this help and exit");
+  app.set_version_flag("--version", std::string("trolldyp ") + TROLLDYP_VERSION, "Print the version and exit");
+
+  std::string display = "auto";
+  std::string keys;
+  std::string keysFile;
+  std::string adapter = "ega";
+  int rows = 25;
+  std::int64_t memoryKB = 600;
+  std::string printer = "LPT1.PRN";
+  const unsigned cores = std::thread::hardware_concurrency();
+  unsigned threads = cores > 0 ? cores : 1;
+  int scale = 2;
+  std::string aspect = "4:3";
+
+  app.add_option("--display", display, "sdl: a window; none: no screen (needs a key script); auto: sdl when a display can be opened")
+      ->check(CLI::IsMember({"auto", "sdl", "none"}))
+      ->capture_default_str();
+  CLI::Option* keysOption = app.add_option("--keys", keys, "Key script typed before any key of the window");
+  CLI::Option* keysFileOption = app.add_option("--keys-file", keysFile, "File holding a key script");
+  keysOption->excludes(keysFileOption);
+  app.add_option("--adapter", adapter, "ega (256 KB, colour), vga, ega64 (64 KB), mono (monochrome, mode 7), cga (no EGA BIOS)")
+      ->check(CLI::IsMember({"ega", "vga", "ega64", "mono", "cga"}))
+      ->capture_default_str();
+  app.add_option("--rows", rows, "Rows of the start-up text mode (43 needs EGA or VGA, 50 needs VGA)")
+      ->check(CLI::IsMember({25, 43, 50}))
+      ->capture_default_str();
+  app.add_option("--memory", memoryKB, "Kilobytes of memory the program may obtain")
+      ->check(CLI::Range(std::int64_t{0}, std::int64_t{0xFFFFFFFF}))
+      ->capture_default_str();
+  app.add_option("--printer", printer, "File that the printer's bytes are appended to")->capture_default_str();
+  app.add_option("--threads", threads, "Threads that compute picture rows ahead (1: one thread, as on the original machine)")
+      ->check(CLI::Range(1u, 1024u))
+      ->capture_default_str();
+  app.add_option("--scale", scale, "Window scale factor")->check(CLI::Range(1, 16))->capture_default_str();
+  app.add_option("--aspect", aspect, "4:3: the proportions of the monitor; square: raw pixels")
+      ->check(CLI::IsMember({"4:3", "square"}))
+      ->capture_default_str();
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp&) {
+    std::fputs(app.help().c_str(), stdout);
+    return 0;
+  } catch (const CLI::CallForVersion& version) {
+    std::printf("%s\n", version.what());
+    return 0;
+  } catch (const CLI::ParseError& e) {
+    printError(e.what());
+    return kUsageExitCode;
+  }
+
+  const pc::AdapterKind kind = adapterKind(adapter);
+  if (rows == 43 && kind == pc::AdapterKind::Cga) {
+    printError("--rows 43 needs an EGA or VGA adapter (--adapter ega, vga, ega64 or mono)");
+    return kUsageExitCode;
+  }
+  if (rows == 50 && kind != pc::AdapterKind::Vga) {
+    printError("--rows 50 needs a VGA adapter (--adapter vga)");
+    return kUsageExitCode;
+  }
+
+  frontend::Options& options = settings.frontend;
+  options.display = displayKind(display);
+  options.scale = scale;
+  options.aspect = aspect == "square" ? frontend::Aspect::Square : frontend::Aspect::FourThree;
+  options.hasScript = keysOption->count() > 0 || keysFileOption->count() > 0;
+  if (options.display == frontend::Display::None && !options.hasScript) {
+    printError("--display none needs a key script (--keys or --keys-file)");
+    return kUsageExitCode;
+  }
+  if (options.hasScript) {
+    std::string error;
+    std::optional<std::string> text = keys;
+    if (keysFileOption->count() > 0) text = readScriptFile(keysFile, error);
+    auto tokens = text ? headless::parseKeyScript(*text, error) : std::nullopt;
+    if (!tokens) {
+      printError(error);
+      return kUsageExitCode;
+    }
+    options.script = std::move(*tokens);
+  }
+
+  settings.machine.adapter = kind;
+  settings.machine.startupRows = rows;
+  settings.machine.memoryKB = static_cast<std::uint32_t>(memoryKB);
+  settings.machine.printerPath = printer;
+  settings.machine.threads = threads;
+  return std::nullopt;
+}
+
+// The frontend the options ask for, started; or nothing with a one-line message. This is the one
+// place that knows which frontends exist.
+std::unique_ptr<frontend::Frontend> openFrontend(const frontend::Options& options, std::string& error) {
+  std::unique_ptr<frontend::Frontend> chosen;
+  switch (options.display) {
+    case frontend::Display::None:
+      chosen = std::make_unique<headless::HeadlessFrontend>(options.script);
+      break;
+    case frontend::Display::Sdl:
+#ifdef TROLLDYP_HAVE_SDL
+      chosen = frontend::sdl::makeSdlFrontend(options);
+      break;
+#else
+      error = "the SDL display is not available in this build";
+      return nullptr;
+#endif
+    case frontend::Display::Auto:
+#ifdef TROLLDYP_HAVE_SDL
+      chosen = frontend::sdl::makeSdlFrontend(options);
+      if (chosen->start(error)) return chosen;
+      error = "no display can be opened (" + error + "); use --display none with --keys or --keys-file";
+#else
+      error = "no display can be opened; use --display none with --keys or --keys-file";
+#endif
+      return nullptr;
+  }
+  if (!chosen->start(error)) return nullptr;
+  return chosen;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Settings settings;
+  if (const std::optional<int> code = parseCommandLine(argc, argv, settings)) return *code;
+
+  std::string error;
+  std::unique_ptr<frontend::Frontend> shown = openFrontend(settings.frontend, error);
+  if (!shown) {
+    printError(error);
+    return kUsageExitCode;
+  }
+
+  pc::boot(settings.machine);
+  pc::attachHost(shown.get());
   int code = 0;
   try {
     code = programMain();
   } catch (const pc::ExitRequest& request) {
     code = request.code;
   }
-  return pc::finish(code);
+  code = pc::finish(code);
+  pc::attachHost(nullptr);
+  return code;
 }

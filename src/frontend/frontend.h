@@ -7,7 +7,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
+#include "frontend/headless/key_script.h"
 #include "platform/machine.h"
 
 namespace frontend {
@@ -17,6 +19,18 @@ class Frontend : public pc::HostEvents {
   // Prepares the frontend before the program starts (opens a window, loads fonts). On failure it
   // returns false with a one-line message.
   virtual bool start(std::string& error) = 0;
+};
+
+enum class Display { Auto, Sdl, None };
+enum class Aspect { FourThree, Square };
+
+// What the command line tells the frontends.
+struct Options {
+  Display display = Display::Auto;
+  std::vector<headless::ScriptToken> script;  // typed before any key of the frontend's own
+  bool hasScript = false;                     // --keys or --keys-file was given (even if empty)
+  int scale = 2;                              // window scale factor
+  Aspect aspect = Aspect::FourThree;          // 4:3: the monitor's proportions; square: raw pixels
 };
 
 }  // namespace frontend

@@ -1,0 +1,20 @@
+// PNG files of rendered frames (8-bit RGB, through libpng), and a reader for the same kind of
+// file that tests and the golden-image checks use.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "frontend/render/frame.h"
+
+namespace png {
+
+// Writes the frame as an 8-bit RGB PNG file at `path` (created or replaced). On failure returns
+// false with a one-line message naming the file.
+bool writePng(const std::string& path, const render::Frame& frame, std::string& error);
+
+// Reads a PNG file into an RGB frame (any PNG that libpng can turn into 8-bit RGB). On failure
+// returns nothing with a one-line message naming the file.
+std::optional<render::Frame> readPng(const std::string& path, std::string& error);
+
+}  // namespace png
