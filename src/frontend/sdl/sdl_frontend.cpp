@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
-#include <optional>
+#include <memory>
 #include <string>
 
 #include "frontend/headless/script_player.h"
@@ -16,6 +16,7 @@
 #include "frontend/render/frame.h"
 #include "frontend/sdl/bell.h"
 #include "frontend/sdl/blink_clock.h"
+#include "frontend/sdl/frame_worker.h"
 #include "frontend/sdl/keyboard_map.h"
 #include "frontend/sdl/screenshot.h"
 #include "frontend/sdl/window.h"
@@ -29,25 +30,33 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
+// The frame size of the EGA's modes, which the window opens with before the machine starts.
+constexpr int kFirstFrameWidth = 640;
+constexpr int kFirstFrameHeight = 350;
 // How long a note (a screenshot written) stays in the title bar.
 constexpr milliseconds kNoteDuration{3000};
-// While the program computes, presenting may take at most this share of the time: a slow
-// display is shown less often rather than slowing the computation.
-constexpr int kPresentTimeShare = 25;  // at most 1/25 of the time
+// While the program computes, presenting may take at most this share of its thread's time: a
+// slow display is shown less often rather than slowing the computation.
+constexpr int kPresentTimeShare = 50;  // at most 1/50 of the time
 // Keys typed in the window while the key script still types wait here, as many as the
 // keyboard buffer holds.
 constexpr std::size_t kHeldKeys = 15;
 
 constexpr const char* kCloseQuestion = "Avslutte TROLLDYP? Et bilde som ikke er lagret, går tapt.";
 
-class WindowFrontend final : public Frontend {
+bool keyLogWanted() {
+  const char* log = std::getenv("TROLLDYP_KEYLOG");
+  return log && *log && std::strcmp(log, "0") != 0;
+}
+
+class SdlFrontend final : public Frontend {
  public:
-  WindowFrontend(const WindowOptions& options, std::vector<headless::ScriptToken> script)
-      : options_(options), player_(std::move(script), &fonts_) {
-    const char* log = std::getenv("TROLLDYP_KEYLOG");
-    logKeys_ = log && *log && std::strcmp(log, "0") != 0;
+  explicit SdlFrontend(const Options& options)
+      : player_(options.script, &fonts_), logKeys_(keyLogWanted()) {
+    window_options_.scale = options.scale;
+    window_options_.squarePixels = options.aspect == Aspect::Square;
   }
-  ~WindowFrontend() override { shutDown(); }
+  ~SdlFrontend() override { shutDown(); }
 
   bool start(std::string& error) override;
   void keyCheck() override;
@@ -61,31 +70,37 @@ class WindowFrontend final : public Frontend {
   bool scriptTyping() const { return !player_.finished(); }
   // Takes every event that is waiting; a close that the user confirms ends the run.
   void pumpEvents();
+  // Waits for window events until `until` at the latest, handling those that come.
+  void waitForEvents(Clock::time_point until);
   void handle(const SDL_Event& event);
   void act(const KeyAction& action);
   void deliver(std::uint16_t keystroke);
   void releaseHeldKeys();
+  bool storeKeystroke(std::uint16_t keystroke);
   void confirmClose();
   void takeScreenshot();
   void updateTitle();
-  // Renders the screen in its current blink phase and presents it when it differs from what
-  // the window shows (or always, with `force`).
-  void show(bool force);
-  // Waits for window events until `until` at the latest, handling those that come.
-  void waitForEvents(Clock::time_point until);
+  // Renders the screen in its current blink phase and presents it if it differs from what the
+  // window shows (or always, with `force`).
+  void showNow(bool force);
+  // While the program computes: presents the frame rendered in the background since the last
+  // call and starts rendering the next.
+  void showInBackground(Clock::time_point begin);
+  void present(render::Frame& frame, bool force);
   // The next moment the picture changes by itself: a blink toggle or the end of a note.
   Clock::time_point nextChange(Clock::time_point now) const;
   void shutDown();
 
-  WindowOptions options_;
+  WindowOptions window_options_;
   render::Fonts fonts_;
   headless::ScriptPlayer player_;
+  bool logKeys_;
+  bool sdlStarted_ = false;
   Window window_;
   Bell bell_;
   KeyboardMap keyboard_;
   BlinkClock blink_;
-  bool sdlStarted_ = false;
-  bool logKeys_ = false;
+  std::unique_ptr<FrameWorker> worker_;  // after fonts_: renders with them
 
   render::Frame frame_;  // rendered last
   render::Frame shown_;  // in the window
@@ -95,12 +110,11 @@ class WindowFrontend final : public Frontend {
 
   std::deque<std::uint16_t> heldKeys_;
   std::vector<KeyAction> actions_;
-  bool shownScrollLock_ = false;
   std::string note_;
   Clock::time_point noteEnds_{};
 };
 
-bool WindowFrontend::start(std::string& error) {
+bool SdlFrontend::start(std::string& error) {
   auto fonts = render::loadFonts(error);
   if (!fonts) return false;
   fonts_ = std::move(*fonts);
@@ -114,18 +128,18 @@ bool WindowFrontend::start(std::string& error) {
     return false;
   }
   sdlStarted_ = true;
-  render::renderFrame(pc::machine(), fonts_, blink_.phase(Clock::now()), frame_);
-  if (!window_.open(options_, frame_.width, frame_.height, error)) {
+  if (!window_.open(window_options_, kFirstFrameWidth, kFirstFrameHeight, error)) {
     shutDown();
     return false;
   }
   refreshInterval_ = std::chrono::duration_cast<Clock::duration>(std::chrono::seconds(1)) / window_.refreshRate();
+  worker_ = std::make_unique<FrameWorker>(fonts_);
   SDL_StartTextInput();
-  show(true);
   return true;
 }
 
-void WindowFrontend::shutDown() {
+void SdlFrontend::shutDown() {
+  worker_.reset();
   window_.close();
   if (sdlStarted_) {
     SDL_StopTextInput();
@@ -134,8 +148,7 @@ void WindowFrontend::shutDown() {
   }
 }
 
-void WindowFrontend::exiting(int code) {
-  (void)code;
+void SdlFrontend::exiting(int) {
   const std::size_t left = player_.tokensLeft();
   if (left > 0) std::fprintf(stderr, "trolldyp: %zu key script tokens were not used\n", left);
   shutDown();
@@ -143,40 +156,40 @@ void WindowFrontend::exiting(int code) {
 
 // --- the machine's events --------------------------------------------------------------------
 
-void WindowFrontend::keyCheck() {
+void SdlFrontend::keyCheck() {
   player_.keyCheck();
-  // Called once per computed row: cheap unless a present is due.
+  // Called once per computed row: nothing but a look at the clock unless a present is due.
   const Clock::time_point now = Clock::now();
   if (now < nextPresent_) return;
   pumpEvents();
-  show(false);
+  showInBackground(now);
 }
 
-void WindowFrontend::idle() {
+void SdlFrontend::idle() {
   if (scriptTyping() && player_.wait()) return;
   releaseHeldKeys();
   pumpEvents();
   if (bios::keystrokesWaiting() > 0) return;
-  show(false);
+  showNow(false);
   waitForEvents(nextChange(Clock::now()));
-  show(false);
+  if (bios::keystrokesWaiting() == 0) showNow(false);
 }
 
-void WindowFrontend::keyWait() {
+void SdlFrontend::keyWait() {
   if (scriptTyping() && player_.wait()) return;
   releaseHeldKeys();
   pumpEvents();
   while (bios::keystrokesWaiting() == 0) {
-    show(false);
+    showNow(false);
     waitForEvents(nextChange(Clock::now()));
   }
 }
 
-void WindowFrontend::pause(std::uint32_t ms) {
+void SdlFrontend::pause(std::uint32_t ms) {
   const Clock::time_point end = Clock::now() + milliseconds(ms);
   for (;;) {
     pumpEvents();
-    show(false);
+    showNow(false);
     const Clock::time_point now = Clock::now();
     if (now >= end) return;
     waitForEvents(std::min(end, nextChange(now)));
@@ -185,24 +198,24 @@ void WindowFrontend::pause(std::uint32_t ms) {
 
 // --- window events ---------------------------------------------------------------------------
 
-void WindowFrontend::pumpEvents() {
+void SdlFrontend::pumpEvents() {
   SDL_Event event;
   while (SDL_PollEvent(&event)) handle(event);
   if (redrawWanted_) {
     redrawWanted_ = false;
-    show(true);
+    window_.redraw();
   }
   updateTitle();
 }
 
-void WindowFrontend::waitForEvents(Clock::time_point until) {
+void SdlFrontend::waitForEvents(Clock::time_point until) {
   const auto left = std::chrono::duration_cast<milliseconds>(until - Clock::now()).count();
   SDL_Event event;
   if (SDL_WaitEventTimeout(&event, static_cast<int>(std::clamp<long long>(left + 1, 1, 1000)))) handle(event);
   pumpEvents();
 }
 
-void WindowFrontend::handle(const SDL_Event& event) {
+void SdlFrontend::handle(const SDL_Event& event) {
   actions_.clear();
   switch (event.type) {
     case SDL_QUIT:
@@ -215,8 +228,9 @@ void WindowFrontend::handle(const SDL_Event& event) {
       break;
     case SDL_RENDER_TARGETS_RESET:
     case SDL_RENDER_DEVICE_RESET:
+      // The textures are gone: the next present makes them again from a fresh frame.
       window_.resetTextures();
-      redrawWanted_ = true;
+      shown_ = {};
       break;
     case SDL_KEYDOWN:
       keyboard_.keyDown(event.key.keysym, actions_);
@@ -230,7 +244,7 @@ void WindowFrontend::handle(const SDL_Event& event) {
   for (const KeyAction& action : actions_) act(action);
 }
 
-void WindowFrontend::act(const KeyAction& action) {
+void SdlFrontend::act(const KeyAction& action) {
   switch (action.kind) {
     case KeyAction::Kind::Keystroke: deliver(action.keystroke); break;
     case KeyAction::Kind::ToggleScrollLock: bios::toggleScrollLock(); break;
@@ -239,27 +253,28 @@ void WindowFrontend::act(const KeyAction& action) {
   }
 }
 
-void WindowFrontend::deliver(std::uint16_t keystroke) {
+void SdlFrontend::deliver(std::uint16_t keystroke) {
   if (scriptTyping() || !heldKeys_.empty()) {
     if (heldKeys_.size() < kHeldKeys) heldKeys_.push_back(keystroke);
     releaseHeldKeys();
     return;
   }
   // A full keyboard buffer drops the keystroke, as the PC's does.
-  if (bios::storeKeystroke(keystroke) && logKeys_) std::fprintf(stderr, "trolldyp: key %04x\n", keystroke);
+  storeKeystroke(keystroke);
 }
 
-void WindowFrontend::releaseHeldKeys() {
+void SdlFrontend::releaseHeldKeys() {
   if (scriptTyping()) return;
-  while (!heldKeys_.empty()) {
-    const std::uint16_t keystroke = heldKeys_.front();
-    if (!bios::storeKeystroke(keystroke)) break;
-    heldKeys_.pop_front();
-    if (logKeys_) std::fprintf(stderr, "trolldyp: key %04x\n", keystroke);
-  }
+  while (!heldKeys_.empty() && storeKeystroke(heldKeys_.front())) heldKeys_.pop_front();
 }
 
-void WindowFrontend::confirmClose() {
+bool SdlFrontend::storeKeystroke(std::uint16_t keystroke) {
+  if (!bios::storeKeystroke(keystroke)) return false;
+  if (logKeys_) std::fprintf(stderr, "trolldyp: key %04x\n", keystroke);
+  return true;
+}
+
+void SdlFrontend::confirmClose() {
   const SDL_MessageBoxButtonData buttons[] = {
       {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "Nei"},
       {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "Ja"},
@@ -276,7 +291,7 @@ void WindowFrontend::confirmClose() {
   if (answer == 1) throw pc::ExitRequest{0};
 }
 
-void WindowFrontend::takeScreenshot() {
+void SdlFrontend::takeScreenshot() {
   render::Frame frame;
   render::renderFrame(pc::machine(), fonts_, render::Phase{}, frame);
   std::string error;
@@ -284,36 +299,45 @@ void WindowFrontend::takeScreenshot() {
     note_ = "skjermbildet er lagret som " + *name;
   } else {
     note_ = "skjermbildet kunne ikke lagres";
-    std::fprintf(stderr, "trolldyp: screenshot not written: %s\n", error.c_str());
+    std::fprintf(stderr, "trolldyp: the screenshot was not written: %s\n", error.c_str());
   }
   noteEnds_ = Clock::now() + kNoteDuration;
   updateTitle();
 }
 
-void WindowFrontend::updateTitle() {
+void SdlFrontend::updateTitle() {
   if (!note_.empty() && Clock::now() >= noteEnds_) note_.clear();
-  shownScrollLock_ = bda::scrollLock();
   std::string title = "TROLLDYP";
-  if (shownScrollLock_) title += " [Scroll Lock]";
+  if (bda::scrollLock()) title += " [Scroll Lock]";
   if (!note_.empty()) title += " - " + note_;
   window_.setTitle(title);
 }
 
 // --- presenting ------------------------------------------------------------------------------
 
-void WindowFrontend::show(bool force) {
+void SdlFrontend::present(render::Frame& frame, bool force) {
+  const bool changed = frame.width != shown_.width || frame.height != shown_.height || frame.rgb != shown_.rgb;
+  if (!changed && !force) return;
+  window_.present(frame.width, frame.height, frame.rgb.data());
+  std::swap(frame, shown_);
+}
+
+void SdlFrontend::showNow(bool force) {
+  worker_->cancel();
   const Clock::time_point begin = Clock::now();
   render::renderFrame(pc::machine(), fonts_, blink_.phase(begin), frame_);
-  const bool changed = frame_.width != shown_.width || frame_.height != shown_.height || frame_.rgb != shown_.rgb;
-  if (changed || force) {
-    window_.present(frame_.width, frame_.height, frame_.rgb.data());
-    std::swap(frame_, shown_);
-  }
+  present(frame_, force);
+  nextPresent_ = Clock::now() + refreshInterval_;
+}
+
+void SdlFrontend::showInBackground(Clock::time_point begin) {
+  if (worker_->collect(frame_)) present(frame_, false);
+  worker_->submit(pc::machine(), blink_.phase(begin));
   const Clock::time_point end = Clock::now();
   nextPresent_ = end + std::max(refreshInterval_, (end - begin) * kPresentTimeShare);
 }
 
-Clock::time_point WindowFrontend::nextChange(Clock::time_point now) const {
+Clock::time_point SdlFrontend::nextChange(Clock::time_point now) const {
   Clock::time_point next = blink_.nextToggle(now);
   if (!note_.empty()) next = std::min(next, noteEnds_);
   return next;
@@ -321,8 +345,6 @@ Clock::time_point WindowFrontend::nextChange(Clock::time_point now) const {
 
 }  // namespace
 
-std::unique_ptr<Frontend> makeWindowFrontend(const WindowOptions& options, std::vector<headless::ScriptToken> script) {
-  return std::make_unique<WindowFrontend>(options, std::move(script));
-}
+std::unique_ptr<Frontend> makeSdlFrontend(const Options& options) { return std::make_unique<SdlFrontend>(options); }
 
 }  // namespace frontend::sdl

@@ -16,20 +16,14 @@
 #pragma once
 
 #include <memory>
-#include <vector>
 
 #include "frontend/frontend.h"
-#include "frontend/headless/key_script.h"
 
 namespace frontend::sdl {
 
-struct WindowOptions {
-  int scale = 2;              // window pixels per frame pixel (per 640 × 480 with 4:3)
-  bool squarePixels = false;  // raw pixels instead of the monitor's 4:3 proportions
-};
-
-// The window frontend, typing `script` before the window's own keys. start() opens the window
-// (and loads the screen fonts); it fails when no display can be opened.
-std::unique_ptr<Frontend> makeWindowFrontend(const WindowOptions& options, std::vector<headless::ScriptToken> script);
+// The window frontend for these options (scale, aspect, the key script typed first). start()
+// loads the screen fonts and opens the window; it fails when no display can be opened. The
+// machine need not exist before the first of its events.
+std::unique_ptr<Frontend> makeSdlFrontend(const Options& options);
 
 }  // namespace frontend::sdl

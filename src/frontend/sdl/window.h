@@ -12,9 +12,13 @@
 #include <cstdint>
 #include <string>
 
-#include "frontend/sdl/sdl_frontend.h"
 
 namespace frontend::sdl {
+
+struct WindowOptions {
+  int scale = 2;              // window pixels per frame pixel (per 640 × 480 with 4:3)
+  bool squarePixels = false;  // raw pixels instead of the monitor's 4:3 proportions
+};
 
 class Window {
  public:
