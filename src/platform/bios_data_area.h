@@ -2,7 +2,8 @@
 // typed accessors on the current machine's memory image.
 //
 // Kept: keyboard flags (17h) and the keyboard buffer (1Ah..3Dh, 80h, 82h), the video fields
-// (49h, 4Ah, 4Ch, 4Eh, 50h..5Fh, 60h, 62h, 63h, 84h, 85h, 87h, 88h), the Ctrl-Break flag (71h).
+// (49h, 4Ah, 4Ch, 4Eh, 50h..5Fh, 60h, 62h, 63h, 84h, 85h, 87h, 88h, and on a VGA 89h), the
+// Ctrl-Break flag (71h).
 // Not kept: equipment word, memory size, timer tick count, disk and serial fields.
 #pragma once
 
@@ -30,10 +31,14 @@ inline constexpr std::uint16_t kCharHeight = 0x85;         // word: scan lines p
 inline constexpr std::uint16_t kEgaInfo = 0x87;            // byte: bit 0 cursor emulation off, bit 1 mono,
                                                            //       bits 5-6 memory code
 inline constexpr std::uint16_t kEgaSwitches = 0x88;        // byte: feature and switch settings
+inline constexpr std::uint16_t kVgaFlags = 0x89;           // byte (VGA): bit 4 400 scan lines,
+                                                           //       bit 7 200; neither: 350
 
 inline constexpr std::uint8_t kScrollLockBit = 0x10;
 inline constexpr std::uint8_t kCtrlBreakBit = 0x80;
 inline constexpr std::uint8_t kCursorEmulationOffBit = 0x01;
+inline constexpr std::uint8_t kVga400LinesBit = 0x10;
+inline constexpr std::uint8_t kVga200LinesBit = 0x80;
 
 std::uint8_t readByte(std::uint16_t offset);
 void writeByte(std::uint16_t offset, std::uint8_t value);

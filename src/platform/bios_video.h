@@ -93,6 +93,12 @@ struct EgaInformation {
 // registers come back as they went in: BL = 10h.
 EgaInformation getEgaInformation();
 
+// INT 10h AH=12h BL=30h: select the scan lines of the text modes set from now on (AL: 0 = 200,
+// 1 = 350, 2 = 400), kept in 40:89h. VGA-class BIOS only; returns true (AL = 12h) when it took,
+// false with nothing changed otherwise. A 350-line VGA text mode has 14-line cells, so loading
+// the 8 × 8 font then gives 43 rows as on an EGA.
+bool selectScanLines(std::uint8_t code);
+
 struct DisplayCombination {
   std::uint8_t al = 0;  // 1Ah when the function is supported (VGA-class BIOS)
   std::uint8_t bl = 0;  // active display code

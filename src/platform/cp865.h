@@ -69,16 +69,19 @@ constexpr std::optional<std::uint8_t> fromUnicode(char32_t c) {
   return std::nullopt;
 }
 
-// Decodes one UTF-8 character starting at text[pos]; advances pos. Malformed input gives nullopt
-// (and advances pos by at least one byte).
+// Decodes one UTF-8 character starting at text[pos] (pos < text.size()); advances pos. Malformed
+// input gives nullopt and advances pos by at least one byte: a stray continuation byte, a cut
+// sequence, an overlong form (so that no other byte sequence can stand for "/" or "."), a
+// surrogate, or a value above U+10FFFF.
 constexpr std::optional<char32_t> decodeUtf8(std::string_view text, std::size_t& pos) {
   const auto lead = static_cast<unsigned char>(text[pos++]);
   if (lead < 0x80) return char32_t(lead);
   int extra = 0;
   char32_t c = 0;
-  if ((lead & 0xE0) == 0xC0) { extra = 1; c = lead & 0x1F; }
-  else if ((lead & 0xF0) == 0xE0) { extra = 2; c = lead & 0x0F; }
-  else if ((lead & 0xF8) == 0xF0) { extra = 3; c = lead & 0x07; }
+  char32_t smallest = 0;
+  if ((lead & 0xE0) == 0xC0) { extra = 1; c = lead & 0x1F; smallest = 0x80; }
+  else if ((lead & 0xF0) == 0xE0) { extra = 2; c = lead & 0x0F; smallest = 0x800; }
+  else if ((lead & 0xF8) == 0xF0) { extra = 3; c = lead & 0x07; smallest = 0x10000; }
   else return std::nullopt;
   for (int i = 0; i < extra; ++i) {
     if (pos >= text.size()) return std::nullopt;
@@ -87,7 +90,22 @@ constexpr std::optional<char32_t> decodeUtf8(std::string_view text, std::size_t&
     c = (c << 6) | (next & 0x3F);
     ++pos;
   }
+  if (c < smallest || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) return std::nullopt;
   return c;
+}
+
+// The capital of a code page 865 letter, the way DOS upper-cases file names here: a..z become
+// A..Z, and the accented small letters that have their capital in the code page become it
+// (æ ø å ä ö ü é ç ñ → Æ Ø Å Ä Ö Ü É Ç Ñ). Every other byte, including small letters whose
+// capital the code page lacks (â, à, ß, …), stays as it is.
+constexpr std::uint8_t toUpper(std::uint8_t byte) {
+  if (byte >= 'a' && byte <= 'z') return static_cast<std::uint8_t>(byte - ('a' - 'A'));
+  if (byte < 0x80) return byte;
+  const char32_t c = toUnicode(byte);
+  // Latin-1 small letters U+00E0..U+00FE (without ÷) have their capitals 20h below.
+  if (c < 0x00E0 || c > 0x00FE || c == 0x00F7) return byte;
+  const auto capital = fromUnicode(c - 0x20);
+  return capital ? *capital : byte;
 }
 
 // Appends the UTF-8 form of c to out.

@@ -61,8 +61,16 @@ void boot(const MachineConfig& config) {
     bda::writeByte(bda::kEgaInfo, egaInfoByte(config.adapter));
     bda::writeByte(bda::kEgaSwitches, 0x09);
   }
+  // A VGA shows its text modes in 400 scan lines (16-line cells, 50 rows with the 8 × 8 font);
+  // 43 rows need the 350-line form of the EGA.
+  if (config.adapter == AdapterKind::Vga) {
+    bda::writeByte(bda::kVgaFlags, bda::kVga400LinesBit);
+    if (config.startupRows == 43) bios::selectScanLines(1);
+  }
   bios::setVideoMode(mono ? 7 : 3);
   if (config.startupRows > 25) bios::loadRom8x8Font(0);
+  // The program's calls are counted from here on.
+  current->counters = {};
 }
 
 void attachHost(HostEvents* host) { current->host = host; }

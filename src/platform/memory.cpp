@@ -1,5 +1,7 @@
 #include "platform/memory.h"
 
+#include <cstring>
+
 #include "platform/machine.h"
 
 namespace pc {
@@ -9,6 +11,16 @@ constexpr std::uint32_t kGraphicsStart = std::uint32_t(kGraphicsSegment) << 4;
 constexpr std::uint32_t kGraphicsEnd = kGraphicsStart + kPlaneSize;
 
 bool inAdapterWindow(std::uint32_t linear) { return linear >= kGraphicsStart && linear < kGraphicsEnd; }
+
+// Whether count bytes from `at` are plain memory in one piece: no wrap of the offset within the
+// segment or of the address at 1 MiB, and no byte in the adapter window. Such blocks are moved
+// at once; the others byte by byte.
+bool plainBlock(FarPtr at, std::size_t count) {
+  if (count == 0 || at.offset + count > 0x10000) return false;
+  const std::uint32_t first = at.linear();
+  const std::uint32_t end = first + static_cast<std::uint32_t>(count);
+  return end <= kMemorySize && (end <= kGraphicsStart || first >= kGraphicsEnd);
+}
 
 }  // namespace
 
@@ -42,11 +54,19 @@ void writeWord(FarPtr at, std::uint16_t value) {
 
 void copyFromMemory(FarPtr from, void* to, std::size_t count) {
   auto* out = static_cast<std::uint8_t*>(to);
+  if (plainBlock(from, count)) {
+    std::memcpy(out, &machine().memory.bytes[from.linear()], count);
+    return;
+  }
   for (std::size_t i = 0; i < count; ++i) out[i] = readByte(from + static_cast<std::uint32_t>(i));
 }
 
 void copyToMemory(FarPtr to, const void* from, std::size_t count) {
   const auto* in = static_cast<const std::uint8_t*>(from);
+  if (plainBlock(to, count)) {
+    std::memmove(&machine().memory.bytes[to.linear()], in, count);
+    return;
+  }
   for (std::size_t i = 0; i < count; ++i) writeByte(to + static_cast<std::uint32_t>(i), in[i]);
 }
 

@@ -55,8 +55,13 @@ struct FindBlock {
 };
 
 // Starts a search of the current directory for the DOS pattern (wildcards * and ?, 8.3 rules)
-// among the entries the attributes allow (kOrdinaryFiles: regular files only). Entries come in
-// order of their DOS names. Returns 0 with block.name set, or -1 when nothing matches.
+// among the entries the attributes allow (kOrdinaryFiles: regular files only; 10h: directories
+// too). Only host names that are DOS names as they stand take part (see dos::listDirectory).
+// Name and extension are matched separately, as DOS does: "*" fills the rest of its part with
+// "?", and "?" matches any character or the end of the part, so "*.TDP" matches "A.TDP" but not
+// "TEST.TD" or "TESTTDP", and "*" alone matches only names without an extension. Entries come in
+// order of their DOS names. Returns 0 with block.name set, or -1 when nothing matches (also for a
+// pattern DOS refuses, such as one with a path).
 int findFirst(const char* pattern, std::uint8_t attributes, FindBlock& block);
 // The next entry of the search: 0 with block.name set, or -1 when there is none.
 int findNext(FindBlock& block);
@@ -69,9 +74,12 @@ struct PathParts {
   std::string name;       // at most 8 characters
   std::string extension;  // ".DAT" (the dot and at most 3 characters) or empty
 };
-// Splits a path into drive, directory, name and extension; leading blanks are skipped.
+// Splits a path into drive, directory, name and extension; leading blanks are skipped. The drive
+// is kept as typed ("b:x.dat" gives "b:", "x", ".dat"); the directory runs to the last \ or /;
+// the extension starts at the last dot of the rest. Name and extension are cut to their lengths.
 PathParts splitPath(std::string_view path);
-// Joins the parts again: drive + directory + name + extension.
+// Joins the parts again: drive + directory + name + extension, adding a missing ":" after the
+// drive, "\" after the directory and "." before the extension.
 std::string joinPath(const PathParts& parts);
 
 // strupr(): upper-cases a..z in place (other bytes stay).
@@ -80,9 +88,12 @@ char* upperCase(char* text);
 // --- memory --------------------------------------------------------------------------------------
 
 // malloc()/farmalloc(): a block of bytes counted against the machine's memory budget
-// (`--memory`); nullptr when the budget or the host cannot give it.
+// (`--memory`) with its exact size; nullptr for 0 bytes and when the budget or the host cannot
+// give it.
 void* allocate(std::size_t bytes);
-// free(): gives a block back to the budget; nullptr is ignored, as are pointers not from allocate.
+// free(): gives a block back to the budget; nullptr is ignored, as are pointers not from allocate
+// and blocks already released. A block obtained before the machine was booted again stays valid
+// until it is released; releasing it then frees it without crediting the new machine's budget.
 void release(void* block);
 // Bytes still available in the budget.
 std::size_t memoryAvailable();
@@ -91,7 +102,8 @@ std::size_t memoryAvailable();
 
 // exit(): flushes and closes the open files and ends the program with the code. The virtual PC
 // unwinds to the platform's entry (pc::ExitRequest), which ends the frontend and writes the final
-// text screen's non-blank lines to standard output.
+// text screen's non-blank lines to standard output. As with DOS, only the low 8 bits of the code
+// remain (exit(-1) ends with 255).
 [[noreturn]] void exit(int code);
 
 }  // namespace rt

@@ -1,0 +1,101 @@
+#include "platform/bios_keyboard.h"
+
+#include "platform/bios_data_area.h"
+#include "platform/machine.h"
+
+namespace bios {
+namespace {
+
+// The ring's bounds as the data area gives them (40:80h, 40:82h). Bounds that cannot describe a
+// ring of at least two words inside segment 40h fall back to the standard 40:1Eh..3Eh, so that a
+// program that scribbles over them still gets a working buffer.
+struct Ring {
+  std::uint16_t start;
+  std::uint16_t end;
+};
+
+Ring ring() {
+  const std::uint16_t start = bda::readWord(bda::kKeyboardBufferStart);
+  const std::uint16_t end = bda::readWord(bda::kKeyboardBufferEnd);
+  const bool sane = start < end && end - start >= 4 && (start % 2) == 0 && (end - start) % 2 == 0;
+  if (sane) return {start, end};
+  return {bda::kKeyboardBuffer, static_cast<std::uint16_t>(bda::kKeyboardBuffer + 32)};
+}
+
+// A head or tail pointer stepped to the next word of the ring.
+std::uint16_t advance(const Ring& r, std::uint16_t at) {
+  const auto next = static_cast<std::uint16_t>(at + 2);
+  return next >= r.end ? r.start : next;
+}
+
+// A head or tail pointer that lies outside the ring (or between two words) means an empty buffer.
+bool pointersValid(const Ring& r, std::uint16_t head, std::uint16_t tail) {
+  const auto inside = [&](std::uint16_t p) { return p >= r.start && p < r.end && (p - r.start) % 2 == 0; };
+  return inside(head) && inside(tail);
+}
+
+std::optional<std::uint16_t> oldestKeystroke() {
+  const Ring r = ring();
+  const std::uint16_t head = bda::readWord(bda::kKeyboardHead);
+  const std::uint16_t tail = bda::readWord(bda::kKeyboardTail);
+  if (!pointersValid(r, head, tail)) {
+    bda::writeWord(bda::kKeyboardHead, r.start);
+    bda::writeWord(bda::kKeyboardTail, r.start);
+    return std::nullopt;
+  }
+  if (head == tail) return std::nullopt;
+  return bda::readWord(head);
+}
+
+}  // namespace
+
+// INT 16h AH=01h: keystroke status.
+std::optional<std::uint16_t> peekKeystroke() {
+  pc::Machine& m = pc::machine();
+  ++m.counters.keyboard[0x01];
+  ++m.counters.keyChecks;
+  // The frontend may deliver a keystroke at this very check, so it is told before the answer.
+  if (m.host) m.host->keyCheck();
+  return oldestKeystroke();
+}
+
+// INT 16h AH=00h: read a keystroke, waiting while the buffer is empty.
+std::uint16_t readKeystroke() {
+  pc::Machine& m = pc::machine();
+  ++m.counters.keyboard[0x00];
+  std::optional<std::uint16_t> keystroke = oldestKeystroke();
+  while (!keystroke) {
+    if (!m.host) throw pc::ExitRequest{3};
+    m.host->keyWait();
+    keystroke = oldestKeystroke();
+  }
+  const Ring r = ring();
+  bda::writeWord(bda::kKeyboardHead, advance(r, bda::readWord(bda::kKeyboardHead)));
+  return *keystroke;
+}
+
+// INT 09h, the keyboard interrupt's last step: put the keystroke at the tail of the ring.
+bool storeKeystroke(std::uint16_t keystroke) {
+  oldestKeystroke();  // repairs pointers that lie outside the ring
+  const Ring r = ring();
+  const std::uint16_t tail = bda::readWord(bda::kKeyboardTail);
+  const std::uint16_t next = advance(r, tail);
+  if (next == bda::readWord(bda::kKeyboardHead)) return false;  // full: one word always stays free
+  bda::writeWord(tail, keystroke);
+  bda::writeWord(bda::kKeyboardTail, next);
+  return true;
+}
+
+int keystrokesWaiting() {
+  if (!oldestKeystroke()) return 0;
+  const Ring r = ring();
+  const int head = bda::readWord(bda::kKeyboardHead);
+  const int tail = bda::readWord(bda::kKeyboardTail);
+  const int bytes = tail >= head ? tail - head : (r.end - r.start) - (head - tail);
+  return bytes / 2;
+}
+
+// INT 09h with the Scroll Lock key: the flag at 40:17h bit 4 changes.
+void toggleScrollLock() { bda::setScrollLock(!bda::scrollLock()); }
+
+}  // namespace bios

@@ -1,0 +1,222 @@
+// DOS file handles over host files of the current directory, and the idle interrupt.
+#include "platform/dos.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/bios_keyboard.h"
+#include "platform/cp865.h"
+#include "platform/machine.h"
+
+namespace dos {
+namespace {
+
+constexpr std::uint16_t kFirstFileHandle = 5;
+
+enum Function : std::uint8_t {
+  kCreate = 0x3C,
+  kOpen = 0x3D,
+  kClose = 0x3E,
+  kRead = 0x3F,
+  kWrite = 0x40,
+  kSeek = 0x42,
+};
+
+void countCall(Function function) { ++pc::machine().counters.dos[function]; }
+
+Result failure(std::uint16_t error) { return {error, 0}; }
+Result success(std::uint32_t value) { return {0, value}; }
+
+std::optional<std::uint16_t> freeHandle() {
+  auto& files = pc::machine().files;
+  for (std::size_t h = kFirstFileHandle; h < files.size(); ++h)
+    if (!files[h].open) return static_cast<std::uint16_t>(h);
+  return std::nullopt;
+}
+
+pc::DosFile* openFileOf(std::uint16_t handle) {
+  auto& files = pc::machine().files;
+  if (handle < kFirstFileHandle || handle >= files.size() || !files[handle].open) return nullptr;
+  return &files[handle];
+}
+
+std::uint16_t errorOf(int hostError) {
+  switch (hostError) {
+    case ENOENT: return kFileNotFound;
+    case EMFILE:
+    case ENFILE: return kTooManyOpenFiles;
+    default: return kAccessDenied;
+  }
+}
+
+// Opens a host file without blocking on whatever it turns out to be, makes sure it is a regular
+// file, and puts it in the handle slot. Host reads and writes go straight to the descriptor; the
+// FILE* only owns it, so it never holds buffered data.
+Result attach(std::uint16_t handle, const std::string& hostName, int flags, std::uint8_t access) {
+  const int fd = ::open(hostName.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
+  if (fd < 0) return failure(errorOf(errno));
+  struct stat info {};
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    return failure(kAccessDenied);
+  }
+  // Back to blocking transfers (a no-op for regular files on most systems, but explicit).
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  const char* mode = access == 0 ? "rb" : access == 1 ? "wb" : "r+b";
+  std::FILE* file = fdopen(fd, mode);
+  if (!file) {
+    const int error = errno;
+    ::close(fd);
+    return failure(errorOf(error));
+  }
+  std::setvbuf(file, nullptr, _IONBF, 0);
+  pc::DosFile& slot = pc::machine().files[handle];
+  slot.open = true;
+  slot.host = file;
+  slot.hostPath = hostName;
+  slot.access = access;
+  return success(handle);
+}
+
+int descriptorOf(const pc::DosFile& file) { return fileno(file.host); }
+
+}  // namespace
+
+// INT 21h AH=3Ch: create or truncate a file.
+Result createFile(std::string_view name) {
+  countCall(kCreate);
+  const auto dosName = canonicalName(name);
+  if (!dosName) return failure(kPathNotFound);
+  const auto handle = freeHandle();
+  if (!handle) return failure(kTooManyOpenFiles);
+  bool directoryInTheWay = false;
+  for (const DirectoryEntry& entry : listDirectory()) {
+    if (entry.dosName != *dosName) continue;
+    if (!entry.directory) return attach(*handle, entry.hostName, O_RDWR | O_TRUNC, 2);
+    directoryInTheWay = true;
+  }
+  if (directoryInTheWay) return failure(kAccessDenied);
+  // A new file: O_EXCL so that nothing that appeared meanwhile (or a pipe the listing leaves out)
+  // is written through.
+  const Result made = attach(*handle, cp865::toUtf8(*dosName), O_RDWR | O_CREAT | O_EXCL, 2);
+  if (!made.ok() && made.error == kFileNotFound) return failure(kPathNotFound);
+  return made;
+}
+
+// INT 21h AH=3Dh: open an existing file.
+Result openFile(std::string_view name, std::uint8_t access) {
+  countCall(kOpen);
+  const std::uint8_t mode = access & 0x07;
+  if (mode > 2 || (access & 0x08) != 0) return failure(kInvalidAccessCode);
+  const auto dosName = canonicalName(name);
+  if (!dosName) return failure(kPathNotFound);
+  const auto handle = freeHandle();
+  if (!handle) return failure(kTooManyOpenFiles);
+  const auto hostName = findHostFile(*dosName);
+  if (!hostName) return failure(kFileNotFound);
+  const int flags = mode == 0 ? O_RDONLY : mode == 1 ? O_WRONLY : O_RDWR;
+  return attach(*handle, *hostName, flags, mode);
+}
+
+// INT 21h AH=3Eh: close a file handle.
+Result closeFile(std::uint16_t handle) {
+  countCall(kClose);
+  pc::DosFile* file = openFileOf(handle);
+  if (!file) return failure(kInvalidHandle);
+  const bool closed = std::fclose(file->host) == 0;
+  *file = pc::DosFile{};
+  return closed ? success(0) : failure(kAccessDenied);
+}
+
+// INT 21h AH=3Fh: read from a file handle.
+Result readFile(std::uint16_t handle, void* buffer, std::uint16_t count) {
+  countCall(kRead);
+  pc::DosFile* file = openFileOf(handle);
+  if (!file) return failure(kInvalidHandle);
+  if (file->access == 1) return failure(kAccessDenied);
+  auto* out = static_cast<unsigned char*>(buffer);
+  std::size_t done = 0;
+  while (done < count) {
+    const ssize_t got = ::read(descriptorOf(*file), out + done, count - done);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return failure(kAccessDenied);
+    if (got == 0) break;
+    done += static_cast<std::size_t>(got);
+  }
+  return success(static_cast<std::uint32_t>(done));
+}
+
+// INT 21h AH=40h: write to a file handle.
+Result writeFile(std::uint16_t handle, const void* buffer, std::uint16_t count) {
+  countCall(kWrite);
+  pc::DosFile* file = openFileOf(handle);
+  if (!file) return failure(kInvalidHandle);
+  if (file->access == 0) return failure(kAccessDenied);
+  const auto* in = static_cast<const unsigned char*>(buffer);
+  std::size_t done = 0;
+  while (done < count) {
+    const ssize_t put = ::write(descriptorOf(*file), in + done, count - done);
+    if (put < 0 && errno == EINTR) continue;
+    if (put < 0) {
+      // A full disk takes fewer bytes without an error, as DOS reports it; other host errors
+      // before the first byte are a failure.
+      if (done > 0 || errno == ENOSPC || errno == EDQUOT) break;
+      return failure(kAccessDenied);
+    }
+    if (put == 0) break;
+    done += static_cast<std::size_t>(put);
+  }
+  return success(static_cast<std::uint32_t>(done));
+}
+
+// INT 21h AH=42h: move the file pointer.
+Result seekFile(std::uint16_t handle, std::int32_t offset, std::uint8_t origin) {
+  countCall(kSeek);
+  pc::DosFile* file = openFileOf(handle);
+  if (!file) return failure(kInvalidHandle);
+  const int fd = descriptorOf(*file);
+  std::int64_t base = 0;
+  std::int64_t distance = offset;
+  switch (origin) {
+    case 0:
+      distance = static_cast<std::uint32_t>(offset);
+      break;
+    case 1:
+      base = ::lseek(fd, 0, SEEK_CUR);
+      break;
+    case 2: {
+      struct stat info {};
+      base = fstat(fd, &info) == 0 ? info.st_size : -1;
+      break;
+    }
+    default: return failure(kInvalidFunction);
+  }
+  if (base < 0) return failure(kAccessDenied);
+  const std::int64_t position = base + distance;
+  if (position < 0 || position > 0xFFFFFFFFll) return failure(kInvalidFunction);
+  if (::lseek(fd, static_cast<off_t>(position), SEEK_SET) < 0) return failure(kAccessDenied);
+  return success(static_cast<std::uint32_t>(position));
+}
+
+// INT 28h: DOS idle, issued while the program waits for a key.
+void idle() {
+  pc::Machine& m = pc::machine();
+  ++m.counters.idle;
+  if (m.host) {
+    m.host->idle();
+    return;
+  }
+  if (bios::keystrokesWaiting() == 0) throw pc::ExitRequest{3};
+}
+
+void closeAllFiles() {
+  for (pc::DosFile& file : pc::machine().files) {
+    if (file.open && file.host) std::fclose(file.host);
+    file = pc::DosFile{};
+  }
+}
+
+}  // namespace dos
