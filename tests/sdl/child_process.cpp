@@ -14,7 +14,10 @@ namespace sdltest {
 namespace {
 
 [[noreturn]] void execChild(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env) {
-  for (const auto& [name, value] : env) setenv(name.c_str(), value.c_str(), 1);
+  for (const auto& [name, value] : env) {
+    if (value.empty()) unsetenv(name.c_str());
+    else setenv(name.c_str(), value.c_str(), 1);
+  }
   std::vector<char*> args;
   for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);

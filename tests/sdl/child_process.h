@@ -19,8 +19,8 @@ class ChildProcess {
   ChildProcess& operator=(const ChildProcess&) = delete;
   ~ChildProcess();
 
-  // Starts argv[0] (a path) in `directory` with the environment plus `env`; standard output and
-  // error go to the files `out` and `err`. Returns false when it cannot be started.
+  // Starts argv[0] (a path) in `directory` with the environment plus `env` (an empty value removes
+  // the variable); standard output and error go to the files `out` and `err`. Returns false when it cannot be started.
   bool start(const std::vector<std::string>& argv, const std::string& directory,
              const std::map<std::string, std::string>& env, const std::string& out, const std::string& err);
 

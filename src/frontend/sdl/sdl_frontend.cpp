@@ -128,6 +128,15 @@ bool SdlFrontend::start(std::string& error) {
     return false;
   }
   sdlStarted_ = true;
+  // SDL falls back to drivers that draw nowhere when no desktop answers; nobody would see the
+  // window. They stay usable when asked for by name (SDL_VIDEODRIVER).
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* chosen = std::getenv("SDL_VIDEODRIVER");
+  if (driver && (!chosen || !*chosen) && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+    error = "cannot open the display: no desktop display was found";
+    shutDown();
+    return false;
+  }
   if (!window_.open(window_options_, kFirstFrameWidth, kFirstFrameHeight, error)) {
     shutDown();
     return false;
