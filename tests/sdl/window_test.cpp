@@ -163,8 +163,26 @@ TEST_F(SdlWindow, ShowsTheScreenAsASnapshotShowsIt) {
   EXPECT_EQ(window.width, 640);
   EXPECT_EQ(window.height, 350);
   const render::Frame snap = readPicture("snap.png");
-  // The cursor blinks: the window matches the snapshot whenever the cursor shows.
+  // The cursor blinks: the window matches the snapshot whenever the cursor shows,
   EXPECT_EQ(differenceAfterWaiting(window, snap), 0);
+  // and in between it differs from it in the cursor's cell only (behind "TROLLDYP", cell 9 of
+  // row 1: pixels 64..71 across, 0..13 down).
+  std::optional<Image> hidden;
+  const auto end = std::chrono::steady_clock::now() + kReactTimeout;
+  while (!hidden && std::chrono::steady_clock::now() < end) {
+    const auto image = server_.capture(window.id);
+    if (image && image->width == snap.width && image->height == snap.height && image->rgb != snap.rgb) hidden = image;
+    std::this_thread::sleep_for(20ms);
+  }
+  ASSERT_TRUE(hidden) << "the cursor never blinked";
+  for (int y = 0; y < snap.height; ++y)
+    for (int x = 0; x < snap.width; ++x) {
+      const render::Rgb s = snap.at(x, y);
+      const std::uint32_t expected = std::uint32_t(s.r) << 16 | std::uint32_t(s.g) << 8 | s.b;
+      if (hidden->pixel(x, y) != expected) {
+        EXPECT_TRUE(x >= 64 && x < 72 && y < 14) << "pixel " << x << ", " << y << " changed";
+      }
+    }
   EXPECT_EQ(closeAndConfirm(window), 0);
 }
 
@@ -276,9 +294,11 @@ TEST_F(SdlWindow, F12WritesTheScreenUnderTheFirstFreeName) {
   EXPECT_EQ(shot.height, snap.height);
   EXPECT_TRUE(shot.rgb == snap.rgb) << "the screenshot shows what a snapshot shows";
   EXPECT_EQ(sdltest::readFile(path("TROLLDYP-000.PNG")), "kept");
-  // F11 (full screen) and F12 never reach the program.
+  // F12, F11 and Alt+Enter (full screen) never reach the program.
   server_.xdotool({"key", "F11"});
   server_.xdotool({"key", "F11"});
+  server_.xdotool({"key", "alt+Return"});
+  server_.xdotool({"key", "alt+Return"});
   std::this_thread::sleep_for(200ms);
   EXPECT_TRUE(loggedKeys().empty());
   EXPECT_TRUE(child_.running());
