@@ -14,11 +14,13 @@ constexpr std::int16_t kAmplitude = 6000;
 
 }  // namespace
 
-Bell::~Bell() {
-  if (device_ != 0) {
-    SDL_CloseAudioDevice(device_);
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-  }
+Bell::~Bell() { close(); }
+
+void Bell::close() {
+  if (device_ == 0) return;
+  SDL_CloseAudioDevice(device_);
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  device_ = 0;
 }
 
 bool Bell::open() {

@@ -15,6 +15,8 @@ class Bell {
   ~Bell();
 
   void ring();
+  // Gives the sound device back (before SDL ends).
+  void close();
 
  private:
   bool open();

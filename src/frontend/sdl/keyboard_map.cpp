@@ -112,7 +112,7 @@ std::optional<std::uint16_t> functionKeystroke(const SDL_Keysym& key, bool shift
 
 }  // namespace
 
-void KeyboardMap::keyDown(const SDL_Keysym& key, std::vector<KeyAction>& out) {
+void KeyboardMap::keyDown(const SDL_Keysym& key, bool repeat, std::vector<KeyAction>& out) {
   dropNextText_ = false;
   keypadScanCode_ = 0;
   const bool shift = (key.mod & KMOD_SHIFT) != 0;
@@ -120,15 +120,18 @@ void KeyboardMap::keyDown(const SDL_Keysym& key, std::vector<KeyAction>& out) {
   const bool alt = (key.mod & KMOD_LALT) != 0;
   const bool numLock = (key.mod & KMOD_NUM) != 0;
   const auto emit = [&](std::uint16_t word) { out.push_back({KeyAction::Kind::Keystroke, word}); };
+  const auto once = [&](KeyAction::Kind kind) {
+    if (!repeat) out.push_back({kind});
+  };
 
   switch (key.scancode) {
-    case SDL_SCANCODE_SCROLLLOCK: out.push_back({KeyAction::Kind::ToggleScrollLock}); return;
-    case SDL_SCANCODE_F11: out.push_back({KeyAction::Kind::ToggleFullScreen}); return;
-    case SDL_SCANCODE_F12: out.push_back({KeyAction::Kind::Screenshot}); return;
+    case SDL_SCANCODE_SCROLLLOCK: once(KeyAction::Kind::ToggleScrollLock); return;
+    case SDL_SCANCODE_F11: once(KeyAction::Kind::ToggleFullScreen); return;
+    case SDL_SCANCODE_F12: once(KeyAction::Kind::Screenshot); return;
     case SDL_SCANCODE_RETURN:
     case SDL_SCANCODE_KP_ENTER:
       if (alt) {
-        out.push_back({KeyAction::Kind::ToggleFullScreen});
+        once(KeyAction::Kind::ToggleFullScreen);
         dropNextText_ = true;
         return;
       }

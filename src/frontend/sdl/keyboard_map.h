@@ -28,8 +28,9 @@ struct KeyAction {
 
 class KeyboardMap {
  public:
-  // A key went down (or repeats). Appends what it produces.
-  void keyDown(const SDL_Keysym& key, std::vector<KeyAction>& out);
+  // A key went down, or repeats while held (`repeat`). Appends what it produces: keystrokes repeat
+  // as the PC's typematic repeats them; the window's own keys act once per press.
+  void keyDown(const SDL_Keysym& key, bool repeat, std::vector<KeyAction>& out);
   // Text arrived (UTF-8). Appends one keystroke per character of code page 865.
   void textInput(const char* utf8, std::vector<KeyAction>& out);
 

@@ -149,6 +149,7 @@ bool SdlFrontend::start(std::string& error) {
 
 void SdlFrontend::shutDown() {
   worker_.reset();
+  bell_.close();
   window_.close();
   if (sdlStarted_) {
     SDL_StopTextInput();
@@ -242,7 +243,7 @@ void SdlFrontend::handle(const SDL_Event& event) {
       shown_ = {};
       break;
     case SDL_KEYDOWN:
-      keyboard_.keyDown(event.key.keysym, actions_);
+      keyboard_.keyDown(event.key.keysym, event.key.repeat != 0, actions_);
       break;
     case SDL_TEXTINPUT:
       keyboard_.textInput(event.text.text, actions_);
