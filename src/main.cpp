@@ -85,6 +85,11 @@ frontend::Display displayKind(const std::string& name) {
 std::optional<int> parseCommandLine(int argc, char** argv, Settings& settings) {
   CLI::App app{"TROLLDYP, the Mandelbrot explorer, on a virtual PC with an EGA adapter.", "trolldyp"};
   app.set_help_flag("-h,--help", "Print this help and exit");
+  app.footer(
+      "Key script: characters type themselves; {Enter} {Esc} {F1} {Ctrl-A} {Alt-X} {key HHHH} ... are named\n"
+      "keys; {poll N}, {ScrollLock}, {snap FILE.png} and {dump FILE.json} are actions.\n"
+      "Exit codes: the program's own (0 after quitting, 255 after a start-up failure), 2 for a bad option\n"
+      "or key script, 3 when a --display none run's key script is used up while the program waits.");
   app.set_version_flag("--version", std::string("trolldyp ") + TROLLDYP_VERSION, "Print the version and exit");
 
   std::string display = "auto";

@@ -3,6 +3,9 @@
 // keystrokes, which the frontends use.
 //
 // A keystroke is one word: the scan code in the high byte, the character in the low byte.
+// The ring's bounds come from 40:80h and 40:82h (the standard 1Eh and 3Eh when they make no
+// sense); a head or tail that a program has set outside the ring counts as an empty buffer and is
+// set back to its start.
 // Provided: functions 00h (read) and 01h (test), the Scroll Lock flag at 40:17h bit 4.
 // Not provided: the extended functions 10h..12h, shift-state changes other than Scroll Lock,
 // typematic rate setting, Ctrl-Break handling (the flag byte 40:71h is kept, never set).

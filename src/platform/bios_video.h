@@ -26,7 +26,8 @@ void setVideoMode(std::uint8_t mode);
 void setCursorShape(std::uint16_t cx);
 
 // INT 10h AH=02h: set the cursor position of page BH to row DH, column DL (40:50h + 2·page); on the
-// active page the CRTC cursor location (0Eh/0Fh) follows.
+// active page of a text mode the CRTC cursor location (0Eh/0Fh) follows: 40:4Eh / 2 + row ·
+// columns + column. A page above 7 (which would land on 40:60h and beyond) is ignored.
 void setCursorPosition(std::uint8_t page, std::uint8_t row, std::uint8_t column);
 
 struct CursorState {
@@ -34,11 +35,14 @@ struct CursorState {
   std::uint8_t column = 0;       // DL
   std::uint16_t shape = 0;       // CX: CH start line, CL end line (from 40:60h)
 };
-// INT 10h AH=03h: read the cursor position of page BH and the cursor shape.
+// INT 10h AH=03h: read the cursor position of page BH and the cursor shape (a page above 7
+// answers row 0, column 0).
 CursorState readCursor(std::uint8_t page);
 
 // INT 10h AH=05h: select the active display page AL: 40:62h, 40:4Eh = page × page size, CRTC start
-// address, and the CRTC cursor location from the page's cursor.
+// address (text modes: 40:4Eh / 2 cells; mode 10h: 40:4Eh bytes), and the CRTC cursor location
+// from the page's cursor. A page the mode lacks changes nothing: text modes have as many pages as
+// fit in 32 KiB (16 KiB on a CGA), at most 8; mode 10h has 2 (1 with 64 KB).
 void selectPage(std::uint8_t page);
 
 // INT 10h AH=06h (scroll up) and AH=07h (scroll down): scroll the rectangle of rows CH..DH and
@@ -71,16 +75,19 @@ struct VideoState {
 // INT 10h AH=0Fh: read the current video mode, the columns and the active page.
 VideoState getVideoState();
 
-// INT 10h AX=1000h: set palette register BL to BH (EGA-class adapters only).
+// INT 10h AX=1000h: set palette register BL to BH (EGA-class adapters only; the value is masked
+// to 6 bits). BL = 11h sets the overscan register; other numbers above 0Fh are ignored.
 void setPaletteRegister(std::uint8_t index, std::uint8_t value);
 
 // INT 10h AX=1002h: set the 16 palette registers and the overscan register from the 17 bytes at
-// ES:DX (here: a host pointer), EGA-class adapters only.
+// ES:DX (here: a host pointer; nullptr is ignored), EGA-class adapters only, each masked to 6 bits.
 void setAllPaletteRegisters(const std::uint8_t* registers17);
 
 // INT 10h AX=1112h: load the ROM 8 × 8 character set into block BL and recalculate the screen:
 // 43 rows on an EGA (350 lines), 50 on a VGA (400 lines); 40:84h, 85h and 4Ch follow and the
-// cursor shape becomes 0607h. Text modes on EGA-class adapters only.
+// cursor shape becomes 0607h. Text modes on EGA-class adapters only. The rows follow from the
+// frame: 350 lines give 43, 400 give 50. The active page stays if the taller pages still leave it
+// in text memory (else page 0 is shown); text memory is not cleared. Every block shows the font.
 void loadRom8x8Font(std::uint8_t block);
 
 struct EgaInformation {
@@ -89,8 +96,9 @@ struct EgaInformation {
   std::uint8_t ch = 0;  // feature bits
   std::uint8_t cl = 0;  // switch settings
 };
-// INT 10h AH=12h BL=10h: return EGA information. Without an EGA-class BIOS (`--adapter cga`) the
-// registers come back as they went in: BL = 10h.
+// INT 10h AH=12h BL=10h: return EGA information. BH is 1 while a monochrome mode (7) is in effect,
+// 0 otherwise; BL the memory code (3, or 0 for the 64 KB EGA); CH 0, CL 9. Without an EGA-class
+// BIOS (`--adapter cga`) the registers come back as they went in: BL = 10h, BH, CH, CL 0.
 EgaInformation getEgaInformation();
 
 // INT 10h AH=12h BL=30h: select the scan lines of the text modes set from now on (AL: 0 = 200,

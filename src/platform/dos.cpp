@@ -55,7 +55,10 @@ std::uint16_t errorOf(int hostError) {
 // Opens a host file without blocking on whatever it turns out to be, makes sure it is a regular
 // file, and puts it in the handle slot. Host reads and writes go straight to the descriptor; the
 // FILE* only owns it, so it never holds buffered data.
+// A handle that may write never goes through a symbolic link: a link in the directory could
+// otherwise make a save overwrite a file anywhere on the host.
 Result attach(std::uint16_t handle, const std::string& hostName, int flags, std::uint8_t access) {
+  if (access != 0) flags |= O_NOFOLLOW;
   const int fd = ::open(hostName.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
   if (fd < 0) return failure(errorOf(errno));
   struct stat info {};

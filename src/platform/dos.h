@@ -12,7 +12,9 @@
 // 6); files get 5..19, the lowest free one first.
 // Host files are reached without host buffering, so a read or write moves bytes at once and a
 // full disk shows as a short write. Entries that are neither regular files nor directories (pipes,
-// devices) are never opened. Symbolic links in the current directory are followed.
+// devices) are never opened. Symbolic links in the current directory are followed for reading
+// only: creating, emptying or opening for writing through a link fails with error 5, so that no
+// write reaches a file outside the current directory.
 // Not provided: other functions, devices as files, sharing, file attributes other than ordinary,
 // the truncation that a DOS write of 0 bytes performs (here it writes nothing).
 #pragma once

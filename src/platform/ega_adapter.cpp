@@ -62,7 +62,8 @@ std::uint8_t cpuRead(EgaAdapter& adapter, std::uint16_t offset) {
   // every plane that colour don't care includes.
   const std::uint32_t care = kExpanded[gc.colourDontCare & 0x0F];
   const std::uint32_t differs = (latchWord(adapter) ^ kExpanded[gc.colourCompare & 0x0F]) & care;
-  const auto anyPlane = static_cast<std::uint8_t>(differs | differs >> 8 | differs >> 16 | differs >> 24);
+  const auto anyPlane =
+      static_cast<std::uint8_t>(differs | differs >> 8 | differs >> 16 | differs >> 24);
   return static_cast<std::uint8_t>(~anyPlane);
 }
 
@@ -94,7 +95,8 @@ std::uint8_t pixelAt(const EgaAdapter& adapter, std::uint16_t start, int x, int 
   const auto offset = static_cast<std::uint16_t>(start + std::uint32_t(y) * 80 + (x >> 3));
   const int shift = 7 - (x & 7);
   std::uint8_t colour = 0;
-  for (int p = 0; p < 4; ++p) colour |= static_cast<std::uint8_t>(((adapter.planes[p][offset] >> shift) & 1) << p);
+  for (int p = 0; p < 4; ++p)
+    colour |= static_cast<std::uint8_t>(((adapter.planes[p][offset] >> shift) & 1) << p);
   return colour;
 }
 

@@ -98,11 +98,13 @@ namespace ega {
 std::uint8_t cpuRead(EgaAdapter& adapter, std::uint16_t offset);
 
 // The CPU write path at A000h:offset: write modes 0, 1 and 2 with rotate, function, set/reset,
-// enable set/reset, bit mask and map mask.
+// enable set/reset, bit mask and map mask. Write mode 3 does not exist on the EGA: such a write
+// changes nothing.
 void cpuWrite(EgaAdapter& adapter, std::uint16_t offset, std::uint8_t value);
 
 // The colour number (0..15) of pixel (x, y) of the plane memory from byte offset `start`,
 // 80 bytes a scan line, as the display shows it (no latches touched). For frontends and tests.
+// Offsets wrap within the planes; x outside 0..639 or a negative y gives 0.
 std::uint8_t pixelAt(const EgaAdapter& adapter, std::uint16_t start, int x, int y);
 
 // Puts the adapter's registers into the state the BIOS leaves after a mode set

@@ -119,7 +119,10 @@ Machine& machine();
 
 // Replaces the current machine by a fresh one in the start-up state: the BIOS data area filled in,
 // the start-up text mode set (mode 3, or 7 for the monochrome adapter) with the configured rows,
-// the cursor at the top left, an empty keyboard buffer, no host attached.
+// the cursor at the top left, an empty keyboard buffer, no host attached, every service counter 0.
+// More than 25 rows load the 8 × 8 font: 43 rows on an EGA-class adapter (a VGA asked for 43 is
+// put into 350-line text first, one asked for 50 stays at 400 lines), none on a CGA, whose screen
+// stays at 25 rows; an EGA asked for 50 shows 43.
 void boot(const MachineConfig& config);
 
 // Attaches the frontend that is told about the machine's events (nullptr: none). Without a host a

@@ -4,7 +4,13 @@
 //
 // A 16-bit output is the index in the low byte to the index port and the value in the high byte to
 // the data port, as on the hardware. Writes to other ports are ignored; reads of other ports give
-// FFh. Writes to unemulated registers are ignored.
+// FFh. Writes to unemulated registers are ignored. Reading an index port gives the index, reading a
+// data port the selected register (FFh for an unemulated one); registers keep only the bits they
+// have (map mask 4 bits, read map select 2, …), and index ports only the bits they decode
+// (sequencer 3, graphics controller 4, CRT controller 5). The CRT controller and input status
+// register answer at 3B4h/3B5h/3BAh in mode 7 and at 3D4h/3D5h/3DAh otherwise; the other
+// addresses are then not decoded. Each read of input status toggles bits 0 and 3, starting from 0,
+// so the first read reports vertical retrace.
 #pragma once
 
 #include <cstdint>

@@ -80,20 +80,30 @@ void renderText(const pc::Machine& machine, const Fonts& fonts, Phase phase, Fra
   }
 }
 
+// Mode 10h: each byte offset of the four planes holds eight pixels, bit 7 the leftmost, plane p
+// giving bit p of the colour number (as ega::pixelAt reads them), 80 bytes a scan line from the
+// CRTC start address, wrapping within the 64 KiB planes.
 void renderGraphics(const pc::Machine& machine, Frame& out) {
   const pc::DisplayGeometry& g = machine.ega.geometry;
   out.width = g.width;
   out.height = g.height;
   out.rgb.resize(std::size_t(out.width) * std::size_t(out.height) * 3);
   const Palette palette = paletteOf(machine.ega);
+  const auto& planes = machine.ega.planes;
   const std::uint16_t start = machine.ega.crtc.startAddress();
+  const int bytesPerLine = out.width / 8;
   std::uint8_t* pixel = out.rgb.data();
   for (int y = 0; y < out.height; ++y) {
-    for (int x = 0; x < out.width; ++x) {
-      const Rgb c = palette.colours[pc::ega::pixelAt(machine.ega, start, x, y) & 0x0F];
-      *pixel++ = c.r;
-      *pixel++ = c.g;
-      *pixel++ = c.b;
+    for (int column = 0; column < bytesPerLine; ++column) {
+      const auto offset = static_cast<std::uint16_t>(start + std::uint32_t(y) * 80 + std::uint32_t(column));
+      const std::uint8_t p0 = planes[0][offset], p1 = planes[1][offset], p2 = planes[2][offset], p3 = planes[3][offset];
+      for (int bit = 7; bit >= 0; --bit) {
+        const int colour = ((p0 >> bit) & 1) | ((p1 >> bit) & 1) << 1 | ((p2 >> bit) & 1) << 2 | ((p3 >> bit) & 1) << 3;
+        const Rgb c = palette.colours[colour];
+        *pixel++ = c.r;
+        *pixel++ = c.g;
+        *pixel++ = c.b;
+      }
     }
   }
 }

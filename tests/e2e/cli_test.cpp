@@ -1,0 +1,189 @@
+// The command line and headless runs of the built binary.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+
+#include "e2e/run_trolldyp.h"
+#include "frontend/png/png_file.h"
+#include "frontend/render/font.h"
+
+namespace e2e {
+namespace {
+
+using Cli = TrolldypRun;
+
+nlohmann::json readJson(const std::filesystem::path& path) {
+  std::ifstream in(path);
+  return nlohmann::json::parse(in);
+}
+
+TEST_F(Cli, HelpListsEveryOption) {
+  const RunResult r = run({"--help"});
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.err, "");
+  for (const char* option : {"--display", "--keys", "--keys-file", "--adapter", "--rows", "--memory", "--printer",
+                             "--threads", "--scale", "--aspect", "--help", "--version"})
+    EXPECT_NE(r.out.find(option), std::string::npos) << option;
+}
+
+TEST_F(Cli, VersionIsPrinted) {
+  const RunResult r = run({"--version"});
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.out, "trolldyp 2.01\n");
+}
+
+TEST_F(Cli, BadOptionsAndScriptsStopBeforeAnythingRuns) {
+  const struct {
+    std::vector<std::string> args;
+    const char* says;
+  } cases[] = {
+      {{"--bogus"}, "--bogus"},
+      {{"extra"}, "extra"},
+      {{"--display", "tv", "--keys", "x"}, "--display"},
+      {{"--adapter", "hercules", "--display", "none", "--keys", "x"}, "--adapter"},
+      {{"--rows", "30", "--display", "none", "--keys", "x"}, "--rows"},
+      {{"--rows", "43", "--adapter", "cga", "--display", "none", "--keys", "x"}, "--rows 43 needs an EGA or VGA"},
+      {{"--rows", "50", "--display", "none", "--keys", "x"}, "--rows 50 needs a VGA"},
+      {{"--rows", "50", "--adapter", "mono", "--display", "none", "--keys", "x"}, "--rows 50 needs a VGA"},
+      {{"--memory", "-1", "--display", "none", "--keys", "x"}, "--memory"},
+      {{"--memory", "lots", "--display", "none", "--keys", "x"}, "--memory"},
+      {{"--threads", "0", "--display", "none", "--keys", "x"}, "--threads"},
+      {{"--scale", "0", "--display", "none", "--keys", "x"}, "--scale"},
+      {{"--aspect", "16:9", "--display", "none", "--keys", "x"}, "--aspect"},
+      {{"--display", "none", "--keys", "x", "--keys-file", "k.txt"}, "exclude"},
+      {{"--display", "none"}, "--display none needs a key script"},
+      {{"--display", "none", "--keys", "x{Foo}"}, "key script, position 2: unknown key name {Foo}"},
+      {{"--display", "none", "--keys", "{poll}x"}, "{poll} needs a number"},
+      {{"--display", "none", "--keys", "ab{Enter"}, "key script, position 3: unclosed {"},
+      {{"--display", "none", "--keys", "€"}, "not in code page 865"},
+      {{"--display", "none", "--keys-file", "missing.txt"}, "cannot read the key script file missing.txt"},
+      {{"--keys", "x"}, "no display can be opened"},
+      {{"--display", "sdl", "--keys", "x"}, "display"},
+  };
+  for (const auto& c : cases) {
+    std::string joined;
+    for (const auto& a : c.args) joined += a + " ";
+    SCOPED_TRACE(joined);
+    const RunResult r = run(c.args);
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(r.out, "");  // the program never ran: no final screen
+    EXPECT_EQ(r.err.rfind("trolldyp: ", 0), 0u) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(folder_));
+}
+
+TEST_F(Cli, NoDisplayErrorNamesTheChoices) {
+  const RunResult r = run({"--keys", "x"});
+  EXPECT_NE(r.err.find("use --display none with --keys or --keys-file"), std::string::npos) << r.err;
+}
+
+TEST_F(Cli, DumpShowsTheStartScreen) {
+  const RunResult r = runScript("{dump d.json}x");
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.out.rfind("TROLLDYP\n", 0), 0u) << r.out;  // the final screen
+  const auto dump = readJson(path("d.json"));
+  EXPECT_EQ(dump["mode"], 3);
+  EXPECT_EQ(dump["text"][0].get<std::string>().rfind("TROLLDYP ", 0), 0u);
+  EXPECT_EQ(dump["cursor"]["x"], 9);
+  EXPECT_EQ(dump["cursor"]["y"], 1);
+}
+
+TEST_F(Cli, MachineOptionsReachTheMachine) {
+  const struct {
+    std::vector<std::string> options;
+    int mode, rows;
+  } cases[] = {
+      {{}, 3, 25},
+      {{"--adapter", "mono"}, 7, 25},
+      {{"--rows", "43"}, 3, 43},
+      {{"--rows", "43", "--adapter", "ega64"}, 3, 43},
+      {{"--adapter", "vga", "--rows", "50"}, 3, 50},
+      {{"--adapter", "cga"}, 3, 25},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.options.empty() ? "defaults" : c.options[1]);
+    const RunResult r = runScript("{dump d.json}x", c.options);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const auto dump = readJson(path("d.json"));
+    EXPECT_EQ(dump["mode"], c.mode);
+    EXPECT_EQ(dump["rows"], c.rows);
+    EXPECT_EQ(dump["text"].size(), std::size_t(c.rows));
+    EXPECT_EQ(dump["text"][0].get<std::string>().rfind("TROLLDYP", 0), 0u);
+  }
+  const RunResult all = runScript("x", {"--adapter", "ega", "--rows", "25", "--memory", "0", "--printer", "P.PRN",
+                                        "--threads", "1", "--scale", "3", "--aspect", "square"});
+  EXPECT_EQ(all.exitCode, 0) << all.err;
+}
+
+TEST_F(Cli, UsedUpScriptEndsWithCodeThree) {
+  EXPECT_EQ(runScript("").exitCode, 3);
+  const RunResult r = runScript("{dump d.json}");
+  EXPECT_EQ(r.exitCode, 3);
+  EXPECT_EQ(r.err, "");
+  EXPECT_TRUE(std::filesystem::exists(path("d.json")));
+}
+
+TEST_F(Cli, LeftoverTokensAreCounted) {
+  const RunResult r = runScript("xy{poll 4}z{dump d.json}");
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.err, "trolldyp: 4 key script tokens were not used\n");
+  EXPECT_FALSE(std::filesystem::exists(path("d.json")));
+}
+
+TEST_F(Cli, ScriptFileMaySpanLines) {
+  std::ofstream(path("script.txt"), std::ios::binary) << "{dump d.json}\r\n\r\nx\n";
+  const RunResult r = run({"--display", "none", "--keys-file", "script.txt"});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_TRUE(std::filesystem::exists(path("d.json")));
+}
+
+TEST_F(Cli, FileNamesAreWrittenAsGivenNeverRun) {
+  const RunResult r = runScript("{dump a;touch b $(touch c).json}x");
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_TRUE(std::filesystem::exists(path("a;touch b $(touch c).json")));
+  EXPECT_FALSE(std::filesystem::exists(path("b")));
+  EXPECT_FALSE(std::filesystem::exists(path("c")));
+}
+
+TEST_F(Cli, UnwritableSnapshotFailsTheRun) {
+  const RunResult r = runScript("{snap nodir/s.png}x");
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_EQ(r.err.rfind("trolldyp: cannot write nodir/s.png", 0), 0u) << r.err;
+}
+
+TEST_F(Cli, SnapshotShowsTheScreen) {
+  const RunResult r = runScript("{snap s.png}x");
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  std::string error;
+  const auto snap = png::readPng(path("s.png").string(), error);
+  ASSERT_TRUE(snap) << error;
+  ASSERT_EQ(snap->width, 640);
+  ASSERT_EQ(snap->height, 350);
+  const auto fonts = render::loadFonts(error);
+  ASSERT_TRUE(fonts) << error;
+  const render::Rgb grey{0xAA, 0xAA, 0xAA}, black{0, 0, 0};
+  const std::string title = "TROLLDYP";
+  for (std::size_t i = 0; i < title.size(); ++i) {
+    const std::uint8_t* glyph = fonts->font14.glyph(static_cast<std::uint8_t>(title[i]));
+    for (int line = 0; line < 14; ++line)
+      for (int x = 0; x < 8; ++x)
+        ASSERT_EQ(snap->at(int(i) * 8 + x, line), (glyph[line] & (0x80 >> x)) ? grey : black) << i;
+  }
+  // The cursor behind the title: some scan lines of cell 8 fully lit.
+  int litLines = 0;
+  for (int line = 0; line < 14; ++line) {
+    bool all = true;
+    for (int x = 0; x < 8; ++x) all = all && snap->at(64 + x, line) == grey;
+    litLines += all;
+  }
+  EXPECT_GT(litLines, 0);
+  EXPECT_LT(litLines, 14);
+}
+
+}  // namespace
+}  // namespace e2e
