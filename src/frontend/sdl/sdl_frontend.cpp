@@ -44,6 +44,15 @@ constexpr std::size_t kHeldKeys = 15;
 
 constexpr const char* kCloseQuestion = "Avslutte TROLLDYP? Et bilde som ikke er lagret, går tapt.";
 
+// The SDL video drivers that show a window to a person, in the order tried; SDL_VIDEODRIVER
+// overrides them. SDL's own fallbacks draw nowhere (offscreen, dummy), so that without a desktop
+// the window would silently stay unseen. Wayland is left out where no Wayland session can be:
+// its library then only complains on standard error.
+const char* desktopDrivers() {
+  const bool wayland = std::getenv("WAYLAND_DISPLAY") || std::getenv("WAYLAND_SOCKET") || std::getenv("XDG_RUNTIME_DIR");
+  return wayland ? "x11,wayland,KMSDRM" : "x11,KMSDRM";
+}
+
 bool keyLogWanted() {
   const char* log = std::getenv("TROLLDYP_KEYLOG");
   return log && *log && std::strcmp(log, "0") != 0;
@@ -123,20 +132,12 @@ bool SdlFrontend::start(std::string& error) {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, desktopDrivers());
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     error = std::string("cannot open the display: ") + SDL_GetError();
     return false;
   }
   sdlStarted_ = true;
-  // SDL falls back to drivers that draw nowhere when no desktop answers; nobody would see the
-  // window. They stay usable when asked for by name (SDL_VIDEODRIVER).
-  const char* driver = SDL_GetCurrentVideoDriver();
-  const char* chosen = std::getenv("SDL_VIDEODRIVER");
-  if (driver && (!chosen || !*chosen) && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
-    error = "cannot open the display: no desktop display was found";
-    shutDown();
-    return false;
-  }
   if (!window_.open(window_options_, kFirstFrameWidth, kFirstFrameHeight, error)) {
     shutDown();
     return false;
