@@ -21,9 +21,9 @@ class BlinkClock {
   }
 
   // The first moment after `now` at which the cursor (and every second time the blinking
-  // characters) toggles.
+  // characters) toggles; rounded up, so that phase() there already gives the new phase.
   Clock::time_point nextToggle(Clock::time_point now) const {
-    return start_ + std::chrono::duration_cast<Clock::duration>(kCursorPeriod * (cursorToggles(now) + 1));
+    return start_ + std::chrono::ceil<Clock::duration>(kCursorPeriod * (cursorToggles(now) + 1));
   }
 
  private:
