@@ -62,8 +62,8 @@ class SdlFrontend final : public Frontend {
  public:
   explicit SdlFrontend(const Options& options)
       : player_(options.script, &fonts_), logKeys_(keyLogWanted()) {
-    window_options_.scale = options.scale;
-    window_options_.squarePixels = options.aspect == Aspect::Square;
+    windowOptions_.scale = options.scale;
+    windowOptions_.squarePixels = options.aspect == Aspect::Square;
   }
   ~SdlFrontend() override { shutDown(); }
 
@@ -100,7 +100,7 @@ class SdlFrontend final : public Frontend {
   Clock::time_point nextChange(Clock::time_point now) const;
   void shutDown();
 
-  WindowOptions window_options_;
+  WindowOptions windowOptions_;
   render::Fonts fonts_;
   headless::ScriptPlayer player_;
   bool logKeys_;
@@ -138,7 +138,7 @@ bool SdlFrontend::start(std::string& error) {
     return false;
   }
   sdlStarted_ = true;
-  if (!window_.open(window_options_, kFirstFrameWidth, kFirstFrameHeight, error)) {
+  if (!window_.open(windowOptions_, kFirstFrameWidth, kFirstFrameHeight, error)) {
     shutDown();
     return false;
   }
@@ -198,12 +198,12 @@ void SdlFrontend::keyWait() {
 
 void SdlFrontend::pause(std::uint32_t ms) {
   const Clock::time_point end = Clock::now() + milliseconds(ms);
-  for (;;) {
-    pumpEvents();
-    showNow(false);
-    const Clock::time_point now = Clock::now();
-    if (now >= end) return;
+  pumpEvents();
+  // Many short pauses in a row are shown at the display's pace, not once each.
+  if (Clock::now() >= nextPresent_) showNow(false);
+  for (Clock::time_point now = Clock::now(); now < end; now = Clock::now()) {
     waitForEvents(std::min(end, nextChange(now)));
+    showNow(false);
   }
 }
 
