@@ -22,6 +22,8 @@
 #include <thread>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "frontend/png/png_file.h"
 #include "sdl/child_process.h"
 #include "sdl/x11_session.h"
@@ -153,20 +155,34 @@ class SdlWindow : public ::testing::Test {
     return frame.value_or(render::Frame{});
   }
 
+  // The attribute rows of a dump the program writes, once it exists.
+  std::vector<std::string> blinkingCellsAfterWaiting(const std::string& name) {
+    const auto end = std::chrono::steady_clock::now() + kReactTimeout;
+    while (std::chrono::steady_clock::now() < end) {
+      std::ifstream in(path(name));
+      const auto dump = nlohmann::json::parse(in, nullptr, false);
+      if (!dump.is_discarded() && dump.contains("attributes")) return dump["attributes"].get<std::vector<std::string>>();
+      std::this_thread::sleep_for(20ms);
+    }
+    return {};
+  }
+
   XServer server_;
   ChildProcess child_;
   std::string dir_;
 };
 
 TEST_F(SdlWindow, ShowsTheScreenAsASnapshotShowsIt) {
-  const WindowInfo window = launch({"--keys", "{snap snap.png}"});
+  // The program opens with its about box, whose "Trykk en tast" blinks (attribute bit 7).
+  const WindowInfo window = launch({"--keys", "{snap snap.png}{dump d.json}"});
   EXPECT_EQ(window.width, 640);
   EXPECT_EQ(window.height, 350);
   const render::Frame snap = readPicture("snap.png");
-  // The cursor blinks: the window matches the snapshot whenever the cursor shows,
+  const std::vector<std::string> attributes = blinkingCellsAfterWaiting("d.json");
+  ASSERT_EQ(attributes.size(), 25u);
+  // The window matches the snapshot whenever blinking text shows,
   EXPECT_EQ(differenceAfterWaiting(window, snap), 0);
-  // and in between it differs from it in the cursor's cell only (behind "TROLLDYP", cell 9 of
-  // row 1: pixels 64..71 across, 0..13 down).
+  // and in between it differs from it only in cells whose attribute has bit 7 set.
   std::optional<Image> hidden;
   const auto end = std::chrono::steady_clock::now() + kReactTimeout;
   while (!hidden && std::chrono::steady_clock::now() < end) {
@@ -174,13 +190,14 @@ TEST_F(SdlWindow, ShowsTheScreenAsASnapshotShowsIt) {
     if (image && image->width == snap.width && image->height == snap.height && image->rgb != snap.rgb) hidden = image;
     std::this_thread::sleep_for(20ms);
   }
-  ASSERT_TRUE(hidden) << "the cursor never blinked";
+  ASSERT_TRUE(hidden) << "the blinking text never blinked";
   for (int y = 0; y < snap.height; ++y)
     for (int x = 0; x < snap.width; ++x) {
       const render::Rgb s = snap.at(x, y);
       const std::uint32_t expected = std::uint32_t(s.r) << 16 | std::uint32_t(s.g) << 8 | s.b;
       if (hidden->pixel(x, y) != expected) {
-        EXPECT_TRUE(x >= 64 && x < 72 && y < 14) << "pixel " << x << ", " << y << " changed";
+        const char high = attributes[std::size_t(y / 14)][std::size_t(x / 8) * 2];
+        EXPECT_TRUE(high >= '8') << "pixel " << x << ", " << y << " changed";
       }
     }
   EXPECT_EQ(closeAndConfirm(window), 0);
@@ -285,11 +302,11 @@ TEST_F(SdlWindow, F12WritesTheScreenUnderTheFirstFreeName) {
     taken << "kept";
   }
   const WindowInfo window = launch({"--keys", "{snap snap.png}"});
+  const render::Frame snap = readPicture("snap.png");  // the program waits for a key now
   server_.xdotool({"key", "F12"});
   const std::string note = "TROLLDYP - skjermbildet er lagret som TROLLDYP-001.PNG";
   EXPECT_EQ(titleAfterWaiting(window, note), note);
   const render::Frame shot = readPicture("TROLLDYP-001.PNG");
-  const render::Frame snap = readPicture("snap.png");
   EXPECT_EQ(shot.width, snap.width);
   EXPECT_EQ(shot.height, snap.height);
   EXPECT_TRUE(shot.rgb == snap.rgb) << "the screenshot shows what a snapshot shows";
