@@ -114,8 +114,9 @@ class SdlWindow : public ::testing::Test {
     return keys;
   }
 
-  std::vector<std::string> loggedKeysAfterWaiting(std::size_t count) {
-    const auto end = std::chrono::steady_clock::now() + kReactTimeout;
+  std::vector<std::string> loggedKeysAfterWaiting(std::size_t count,
+                                                 std::chrono::milliseconds timeout = kReactTimeout) {
+    const auto end = std::chrono::steady_clock::now() + timeout;
     std::vector<std::string> keys = loggedKeys();
     while (keys.size() < count && std::chrono::steady_clock::now() < end) {
       std::this_thread::sleep_for(20ms);
@@ -242,9 +243,18 @@ void PrintTo(const TypedKey& key, std::ostream* out) { *out << key.name; }
 class SdlWindowKeys : public SdlWindow, public ::testing::WithParamInterface<TypedKey> {};
 
 TEST_P(SdlWindowKeys, ArriveAsThePcKeyboardTypesThem) {
-  const WindowInfo window = launch({});
-  ASSERT_TRUE(server_.xdotool(GetParam().xdotool));
-  const std::vector<std::string> keys = loggedKeysAfterWaiting(1);
+  // Type only once the program waits for a key in its about box: its opening animation pumps
+  // events too, and the first keys of a slow start would otherwise race the window's set-up.
+  const WindowInfo window = launch({"--keys", "{dump ready.json}"});
+  ASSERT_EQ(blinkingCellsAfterWaiting("ready.json").size(), 25u);
+  // xdotool types a character its keymap lacks (ø, å, æ) by binding it to a spare key code for
+  // the moment of the press; a client that reads the keymap late can miss that moment, so a key
+  // that never arrived is typed once more.
+  std::vector<std::string> keys;
+  for (int attempt = 0; attempt < 3 && keys.empty(); ++attempt) {
+    ASSERT_TRUE(server_.xdotool(GetParam().xdotool));
+    keys = loggedKeysAfterWaiting(1, 3s);
+  }
   ASSERT_FALSE(keys.empty()) << "standard error: " << sdltest::readFile(path("err.txt"));
   EXPECT_EQ(keys.front(), GetParam().keystroke);
   EXPECT_EQ(closeAndConfirm(window), 0);
