@@ -7,6 +7,8 @@
 // Each run reports its time per row and, as `vs_naive`, how many times faster than the per-point
 // kernel it is per row, measured earlier in the same run (the benchmarks run in the order below).
 // The engine runs also report `vs_one_thread` and `per_core` (that ratio over the workers).
+// Last, the whole rendering pass on every core as the user waits for it: the engine's rows
+// committed on the virtual PC (plots through the adapter, row storage, one key test a row).
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -16,10 +18,14 @@
 #include <thread>
 #include <vector>
 
+#include "ega/ega_driver.h"
+#include "ega/ega_mode.h"
 #include "picture/escape_iteration.h"
 #include "picture/escape_row.h"
 #include "picture/pixel_steps.h"
+#include "picture/renderer.h"
 #include "picture/row_engine.h"
+#include "platform/machine.h"
 
 namespace {
 
@@ -117,6 +123,36 @@ void BM_EngineAllCores(benchmark::State& state, const BenchPicture& p) {
   }
 }
 
+std::array<PictureRow, kPictureRows> rowStore{};
+
+void BM_RenderingPassAllCores(benchmark::State& state, const BenchPicture& p) {
+  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+  pc::boot({.adapter = pc::AdapterKind::Ega, .threads = cores});
+  egaDriver = EgaDriverState{};
+  egaMode = EgaModeState{};
+  for (int r = 0; r < kPictureRows; ++r) picture.rows[r] = &rowStore[static_cast<std::size_t>(r)];
+  clearPicture();
+  picture.xMin = p.xMin;
+  picture.xMax = p.xMax;
+  picture.yMin = p.yMin;
+  picture.yMax = p.yMax;
+  picture.maxIter = p.maxIter;
+  egaOpen();
+  const PixelSteps steps = pixelSteps(picture.xMin, picture.xMax, picture.yMin, picture.yMax);
+  double seconds = 0;
+  std::size_t rowsDone = 0;
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    picture.linesDone = 0;
+    renderPass(steps);
+    benchmark::DoNotOptimize(picture.rows[349]->bytes[0]);
+    seconds += std::chrono::duration<double>(Clock::now() - start).count();
+    rowsDone += kPictureRows;
+  }
+  report(state, p, "pass", seconds, rowsDone);
+  state.counters["picture_s"] = seconds / static_cast<double>(state.iterations());
+}
+
 }  // namespace
 
 BENCHMARK_CAPTURE(BM_PerPointKernel, default, kDefault)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
@@ -125,5 +161,7 @@ BENCHMARK_CAPTURE(BM_EngineAllCores, default, kDefault)->Unit(benchmark::kMillis
 BENCHMARK_CAPTURE(BM_PerPointKernel, deep, kDeep)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK_CAPTURE(BM_RowKernelOneThread, deep, kDeep)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 BENCHMARK_CAPTURE(BM_EngineAllCores, deep, kDeep)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK_CAPTURE(BM_RenderingPassAllCores, default, kDefault)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
+BENCHMARK_CAPTURE(BM_RenderingPassAllCores, deep, kDeep)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
 BENCHMARK_MAIN();
