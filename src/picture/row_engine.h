@@ -4,15 +4,18 @@
 // picture, the key test). Workers see only the RowWindow copied at the start; they never touch
 // the picture record or the machine.
 //
-// Rows are handed to the workers in order from the first row asked for, one row at a time, so a
-// slow row never holds up the rows behind it on other threads. A row that was computed but not
-// taken when the pass stops is simply dropped with the engine.
+// Rows are handed to the workers in order from the engine's first row on, one row at a time to
+// whichever worker is free, so a slow row never holds up the rows behind it on other threads. Each
+// row has a buffer of its own, so workers may run ahead as far as the picture goes. A row that was
+// computed but not taken when the pass stops is simply dropped with the engine. The buffers are
+// the host's memory, not the virtual PC's: the program's memory budget does not change.
 //
 // With one thread (or when no worker can be started) there is no worker at all: each row is
 // computed on the calling thread when it is asked for.
 //
 // Stopping: destroying the engine (or stop()) raises a flag that the workers check at every pixel
-// that escapes, so each leaves its row within one pixel's iterations, and then joins them all. No
+// that escapes, so each leaves its row within one pixel's iterations (at most maxIter steps of the
+// pixels in flight), and then joins them all. No
 // worker outlives the engine.
 #pragma once
 
