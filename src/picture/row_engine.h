@@ -15,8 +15,7 @@
 //
 // Stopping: destroying the engine (or stop()) raises a flag that the workers check at every pixel
 // that escapes, so each leaves its row within one pixel's iterations (at most maxIter steps of the
-// pixels in flight), and then joins them all. No
-// worker outlives the engine.
+// pixels in flight), and then joins them all. No worker outlives the engine.
 #pragma once
 
 #include <atomic>
