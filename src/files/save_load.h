@@ -2,6 +2,31 @@
 // source and sink that move the picture's rows through the LZW codec with a progress figure.
 #pragma once
 
+#include <cstdint>
+#include <string>
+
 void savePicture();
 void loadPicture();
 void offerSave();
+
+// The file name of a picture name: its name part (drive, directory and extension removed, leading
+// blanks skipped), ".TDP" appended, upper case. "test" gives "TEST.TDP", "b:x.dat" gives "X.TDP".
+std::string pictureFilePath(const char* fileName);
+
+// The rows' bytes in order for the encoder, and their store for the decoder (see TransferProgress).
+int nextPictureByte();
+int storePictureByte(std::uint8_t byte);
+
+// Where a save or load stands: the row and column of the next byte, the bytes to move
+// (320 × the header's linesDone) and the bytes moved so far.
+struct TransferProgress {
+  std::int16_t row;
+  std::uint16_t column;
+  std::int32_t total;
+  std::uint32_t counter;
+  std::int16_t lines;  // the header's linesDone
+};
+extern TransferProgress transferProgress;
+
+// Starts a transfer of `lines` rows from row 0.
+void startTransfer(std::int16_t lines);

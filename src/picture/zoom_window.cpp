@@ -1,12 +1,175 @@
 #include "picture/zoom_window.h"
 
-#include "picture/renderer.h"
-#include "screen/keyboard.h"
+#include <cstdint>
 
-// For now the zoom window waits for one key and goes back to the text screen.
-void runZoomWindow(const PixelSteps& steps, const std::uint8_t (&palette)[16]) {
-  (void)steps;
-  (void)palette;
-  kbdGetKey();
+#include "ega/ega_palette.h"
+#include "ega/ega_pixels.h"
+#include "files/save_load.h"
+#include "picture/picture.h"
+#include "picture/printer_dump.h"
+#include "picture/renderer.h"
+#include "picture/screen_coordinate.h"
+#include "platform/bios_data_area.h"
+#include "screen/keyboard.h"
+#include "shell/status_screen.h"
+
+namespace {
+
+// Key codes of the large moves: Ctrl+Up, Ctrl+keypad minus, Ctrl+keypad 5 and Ctrl+keypad plus,
+// also made from the arrow keys while Scroll Lock is on.
+constexpr int kLargeUp = -141;
+constexpr int kLargeLeft = -142;
+constexpr int kLargeRight = -143;
+constexpr int kLargeDown = -144;
+
+constexpr long double kLargeStep = 15;
+constexpr long double kMaxHalfWidthSteps = 320;
+constexpr long double kScreenRows = 350;
+
+using Ld = long double;
+
+// The zoom rectangle and its display state for one showPicture command.
+struct ZoomState {
+  double zoomCentreX;
+  double zoomCentreY;
+  double zoomHalfWidth;
+  int hidden;
+  int blackAndWhite;
+};
+
+struct ScreenRect {
+  std::uint16_t xl, xr, yt, yb;
+};
+
+ScreenRect screenRect(const ZoomState& z, const PixelSteps& f) {
+  const double fromLeft = static_cast<double>(Ld(z.zoomCentreX) - picture.xMin);
+  const Ld halfHeight = Ld(z.zoomHalfWidth) * f.aspect;
+  return {
+      screenCoordinate((Ld(fromLeft) - z.zoomHalfWidth) / f.dx),
+      screenCoordinate((Ld(fromLeft) + z.zoomHalfWidth) / f.dx),
+      screenCoordinate((kScreenRows - (halfHeight + z.zoomCentreY - picture.yMin) / f.dy) - 1),
+      screenCoordinate((kScreenRows - ((z.zoomCentreY - halfHeight) - picture.yMin) / f.dy) - 1),
+  };
+}
+
+void invertPixel(std::uint16_t x, std::uint16_t y) {
+  const int colour = egaGetPixel(x, y);
+  egaPlotColor(x, y, static_cast<std::uint8_t>(colour ^ 0x0F));
+}
+
+// Drawing and erasing the corner marks are the same inversion of the same pixels.
+void toggleCornerMarks(const ScreenRect& r) {
+  for (std::uint16_t k = 0; k <= 4; ++k) {
+    invertPixel(static_cast<std::uint16_t>(r.xl + k), r.yt);
+    invertPixel(static_cast<std::uint16_t>(r.xr - k), r.yt);
+    invertPixel(static_cast<std::uint16_t>(r.xl + k), r.yb);
+    invertPixel(static_cast<std::uint16_t>(r.xr - k), r.yb);
+  }
+  for (std::uint16_t k = 0; k <= 4; ++k) {
+    invertPixel(r.xl, static_cast<std::uint16_t>(r.yt + k));
+    invertPixel(r.xl, static_cast<std::uint16_t>(r.yb - k));
+    invertPixel(r.xr, static_cast<std::uint16_t>(r.yt + k));
+    invertPixel(r.xr, static_cast<std::uint16_t>(r.yb - k));
+  }
+}
+
+int mapScrollLock(int key) {
+  if (!bda::scrollLock()) return key;
+  switch (key) {
+    case kKeyDown: return kLargeDown;
+    case kKeyRight: return kLargeRight;
+    case kKeyLeft: return kLargeLeft;
+    case kKeyUp: return kLargeUp;
+    default: return key;
+  }
+}
+
+void switchBlackAndWhite(ZoomState& z, const std::uint8_t (&palette)[16]) {
+  z.blackAndWhite = 1 - z.blackAndWhite;
+  if (z.blackAndWhite) {
+    egaSetPaletteEntry(0, 0);
+    for (int i = 1; i < 16; ++i) egaSetPaletteEntry(static_cast<std::uint8_t>(i), 7);
+  } else {
+    for (int i = 0; i < 16; ++i) egaSetPaletteEntry(static_cast<std::uint8_t>(i), palette[i]);
+  }
+}
+
+void actOnKey(int key, ZoomState& z, const PixelSteps& f, const std::uint8_t (&palette)[16]) {
+  double& cx = z.zoomCentreX;
+  double& cy = z.zoomCentreY;
+  double& hw = z.zoomHalfWidth;
+  switch (key) {
+    case 'D': case 'd': printerDump(); break;
+    case 'H': case 'h': z.hidden = 1 - z.hidden; break;
+    case 'B': case 'b': switchBlackAndWhite(z, palette); break;
+    case '+': if (kMaxHalfWidthSteps * f.dx > hw) hw = static_cast<double>(Ld(f.dx) + hw); break;
+    case '-': if (hw > f.dx) hw = static_cast<double>(Ld(hw) - f.dx); break;
+    case kKeyLeft: if (cx > picture.xMin) cx = static_cast<double>(Ld(cx) - f.dx); break;
+    case kKeyRight: if (cx < picture.xMax) cx = static_cast<double>(Ld(f.dx) + cx); break;
+    case kKeyUp: if (cy < picture.yMax) cy = static_cast<double>(Ld(f.dy) + cy); break;
+    case kKeyDown: if (cy > picture.yMin) cy = static_cast<double>(Ld(cy) - f.dy); break;
+    case kLargeLeft: {
+      const double s = static_cast<double>(kLargeStep * f.dx);
+      if (Ld(cx) - s > picture.xMin) cx = static_cast<double>(Ld(cx) - s);
+      break;
+    }
+    case kLargeRight: {
+      const double s = static_cast<double>(kLargeStep * f.dx);
+      if (Ld(cx) + s < picture.xMax) cx = static_cast<double>(Ld(s) + cx);
+      break;
+    }
+    case kLargeUp: {
+      const double s = static_cast<double>(kLargeStep * f.dy);
+      if (Ld(cy) + s < picture.yMax) cy = static_cast<double>(Ld(s) + cy);
+      break;
+    }
+    case kLargeDown: {
+      const double s = static_cast<double>(kLargeStep * f.dy);
+      if (Ld(cy) - s > picture.yMin) cy = static_cast<double>(Ld(cy) - s);
+      break;
+    }
+    case kKeyHome: cx = picture.xMin; break;
+    case kKeyEnd: cx = picture.xMax; break;
+    case kKeyPgUp: cy = picture.yMax; break;
+    case kKeyPgDn: cy = picture.yMin; break;
+    default: break;
+  }
+}
+
+void commitZoom(const ZoomState& z, const PixelSteps& f) {
+  picture.xMin = static_cast<double>(Ld(z.zoomCentreX) - z.zoomHalfWidth);
+  picture.xMax = static_cast<double>(Ld(z.zoomCentreX) + z.zoomHalfWidth);
+  const double h = static_cast<double>(Ld(z.zoomHalfWidth) * f.aspect);
+  picture.yMin = static_cast<double>(Ld(z.zoomCentreY) - h);
+  picture.yMax = static_cast<double>(Ld(h) + z.zoomCentreY);
+  picture.linesDone = 0;
+  picture.timeUsed = 0;
+  showStatus();
+}
+
+}  // namespace
+
+void runZoomWindow(const PixelSteps& frame, const std::uint8_t (&palette)[16]) {
+  ZoomState z = {
+      static_cast<double>((Ld(picture.xMax) + picture.xMin) / 2),
+      static_cast<double>((Ld(picture.yMax) + picture.yMin) / 2),
+      static_cast<double>((Ld(picture.xMax) - picture.xMin) / 64),
+      0,
+      0,
+  };
+  int key = 0;
+  int stop = 0;
+  while (!stop) {
+    const ScreenRect r = screenRect(z, frame);
+    if (z.hidden == 0) toggleCornerMarks(r);
+    key = mapScrollLock(kbdGetKey());
+    if (z.hidden == 0) toggleCornerMarks(r);
+    if (key == kKeyEnter || key == kKeyEsc) stop = 1;
+    else actOnKey(key, z, frame, palette);
+  }
+
   leaveGraphics();
+  if (key == kKeyEsc) return;
+  offerSave();
+  commitZoom(z, frame);
 }

@@ -80,42 +80,45 @@ TEST_F(Cli, NoDisplayErrorNamesTheChoices) {
   EXPECT_NE(r.err.find("use --display none with --keys or --keys-file"), std::string::npos) << r.err;
 }
 
+// The program opens with the about box over the status screen, which waits for a key; Esc closes
+// it and A in the menu quits with exit code 0. Its shutdown sets the text mode again, so the final
+// screen is blank.
+constexpr const char* kQuit = "{Esc}A";
+
 TEST_F(Cli, DumpShowsTheStartScreen) {
-  const RunResult r = runScript("{dump d.json}x");
+  const RunResult r = runScript(std::string("{dump d.json}") + kQuit);
   EXPECT_EQ(r.exitCode, 0);
   EXPECT_EQ(r.err, "");
-  EXPECT_EQ(r.out.rfind("TROLLDYP\n", 0), 0u) << r.out;  // the final screen
+  EXPECT_EQ(r.out, "");
   const auto dump = readJson(path("d.json"));
   EXPECT_EQ(dump["mode"], 3);
-  EXPECT_EQ(dump["text"][0].get<std::string>().rfind("TROLLDYP ", 0), 0u);
-  EXPECT_EQ(dump["cursor"]["x"], 9);
-  EXPECT_EQ(dump["cursor"]["y"], 1);
+  EXPECT_EQ(dump["rows"], 25);
+  EXPECT_EQ(dump["text"][0].get<std::string>().rfind(" TROLLDYP v2.01", 0), 0u);
+  EXPECT_EQ(dump["attributes"][0].get<std::string>().substr(0, 4), "1f1f");
+  EXPECT_EQ(dump["cursor"]["visible"], false);
 }
 
 TEST_F(Cli, MachineOptionsReachTheMachine) {
-  const struct {
-    std::vector<std::string> options;
-    int mode, rows;
-  } cases[] = {
-      {{}, 3, 25},
-      {{"--adapter", "mono"}, 7, 25},
-      {{"--rows", "43"}, 3, 43},
-      {{"--rows", "43", "--adapter", "ega64"}, 3, 43},
-      {{"--adapter", "vga", "--rows", "50"}, 3, 50},
-      {{"--adapter", "cga"}, 3, 25},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.options.empty() ? "defaults" : c.options[1]);
-    const RunResult r = runScript("{dump d.json}x", c.options);
+  // The program runs in 25 rows whatever the start-up mode had.
+  for (const std::vector<std::string>& options :
+       {std::vector<std::string>{}, {"--rows", "43"}, {"--adapter", "vga", "--rows", "50"}, {"--adapter", "vga"}}) {
+    SCOPED_TRACE(options.empty() ? "defaults" : options.back());
+    const RunResult r = runScript(std::string("{dump d.json}") + kQuit, options);
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const auto dump = readJson(path("d.json"));
-    EXPECT_EQ(dump["mode"], c.mode);
-    EXPECT_EQ(dump["rows"], c.rows);
-    EXPECT_EQ(dump["text"].size(), std::size_t(c.rows));
-    EXPECT_EQ(dump["text"][0].get<std::string>().rfind("TROLLDYP", 0), 0u);
+    EXPECT_EQ(dump["mode"], 3);
+    EXPECT_EQ(dump["rows"], 25);
+    EXPECT_EQ(dump["text"].size(), 25u);
   }
-  const RunResult all = runScript("x", {"--adapter", "ega", "--rows", "25", "--memory", "0", "--printer", "P.PRN",
-                                        "--threads", "1", "--scale", "3", "--aspect", "square"});
+  // Adapters the program cannot use end it at start with its message on the final screen.
+  for (const char* adapter : {"cga", "mono", "ega64"}) {
+    SCOPED_TRACE(adapter);
+    const RunResult r = runScript(kQuit, {"--adapter", adapter});
+    EXPECT_EQ(r.exitCode, 255);
+    EXPECT_NE(r.out.find("Feil: Trenger EGA kort med minst 128kb RAM, samt fargeskjerm"), std::string::npos) << r.out;
+  }
+  const RunResult all = runScript(kQuit, {"--adapter", "ega", "--rows", "25", "--memory", "600", "--printer", "P.PRN",
+                                          "--threads", "1", "--scale", "3", "--aspect", "square"});
   EXPECT_EQ(all.exitCode, 0) << all.err;
 }
 
@@ -128,14 +131,14 @@ TEST_F(Cli, UsedUpScriptEndsWithCodeThree) {
 }
 
 TEST_F(Cli, LeftoverTokensAreCounted) {
-  const RunResult r = runScript("xy{poll 4}z{dump d.json}");
+  const RunResult r = runScript(std::string(kQuit) + "xy{poll 4}z{dump d.json}");
   EXPECT_EQ(r.exitCode, 0);
-  EXPECT_EQ(r.err, "trolldyp: 4 key script tokens were not used\n");
+  EXPECT_EQ(r.err, "trolldyp: 5 key script tokens were not used\n");
   EXPECT_FALSE(std::filesystem::exists(path("d.json")));
 }
 
 TEST_F(Cli, ScriptFileMaySpanLines) {
-  std::ofstream(path("script.txt"), std::ios::binary) << "{dump d.json}\r\n\r\nx\n";
+  std::ofstream(path("script.txt"), std::ios::binary) << "{dump d.json}\r\n\r\n{Esc}\nA\n";
   const RunResult r = run({"--display", "none", "--keys-file", "script.txt"});
   EXPECT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(r.err, "");
@@ -143,7 +146,7 @@ TEST_F(Cli, ScriptFileMaySpanLines) {
 }
 
 TEST_F(Cli, FileNamesAreWrittenAsGivenNeverRun) {
-  const RunResult r = runScript("{dump a;touch b $(touch c).json}x");
+  const RunResult r = runScript(std::string("{dump a;touch b $(touch c).json}") + kQuit);
   EXPECT_EQ(r.exitCode, 0) << r.err;
   EXPECT_TRUE(std::filesystem::exists(path("a;touch b $(touch c).json")));
   EXPECT_FALSE(std::filesystem::exists(path("b")));
@@ -157,7 +160,7 @@ TEST_F(Cli, UnwritableSnapshotFailsTheRun) {
 }
 
 TEST_F(Cli, SnapshotShowsTheScreen) {
-  const RunResult r = runScript("{snap s.png}x");
+  const RunResult r = runScript(std::string("{snap s.png}") + kQuit);
   ASSERT_EQ(r.exitCode, 0) << r.err;
   std::string error;
   const auto snap = png::readPng(path("s.png").string(), error);
@@ -166,23 +169,15 @@ TEST_F(Cli, SnapshotShowsTheScreen) {
   ASSERT_EQ(snap->height, 350);
   const auto fonts = render::loadFonts(error);
   ASSERT_TRUE(fonts) << error;
-  const render::Rgb grey{0xAA, 0xAA, 0xAA}, black{0, 0, 0};
+  // The title row: "TROLLDYP" from the second cell, bright white on blue.
+  const render::Rgb white{0xFF, 0xFF, 0xFF}, blue{0, 0, 0xAA};
   const std::string title = "TROLLDYP";
   for (std::size_t i = 0; i < title.size(); ++i) {
     const std::uint8_t* glyph = fonts->font14.glyph(static_cast<std::uint8_t>(title[i]));
     for (int line = 0; line < 14; ++line)
       for (int x = 0; x < 8; ++x)
-        ASSERT_EQ(snap->at(int(i) * 8 + x, line), (glyph[line] & (0x80 >> x)) ? grey : black) << i;
+        ASSERT_EQ(snap->at(int(i + 1) * 8 + x, line), (glyph[line] & (0x80 >> x)) ? white : blue) << i;
   }
-  // The cursor behind the title: some scan lines of cell 8 fully lit.
-  int litLines = 0;
-  for (int line = 0; line < 14; ++line) {
-    bool all = true;
-    for (int x = 0; x < 8; ++x) all = all && snap->at(64 + x, line) == grey;
-    litLines += all;
-  }
-  EXPECT_GT(litLines, 0);
-  EXPECT_LT(litLines, 14);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // A fresh EGA machine with the picture at its defaults (rows in test-owned storage), and a host
-// that answers every key wait with Esc after recording what the graphics screen shows.
+// that answers every key wait with the next of its zoom keys (Esc when none is left) after
+// recording what the graphics screen shows.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -22,7 +23,8 @@ using ScreenRow = std::array<std::uint8_t, 640>;
 class RenderHost : public pc::HostEvents {
  public:
   std::function<void()> onKeyCheck;
-  std::vector<ScreenRow> screen;  // the graphics screen at the first key wait in mode 10h
+  std::vector<ScreenRow> screen;  // the graphics screen at the last key wait in mode 10h
+  std::vector<std::uint16_t> zoomKeys;  // keystrokes for the waits, in order; then Esc
   int waits = 0;
 
   void keyCheck() override {
@@ -35,18 +37,24 @@ class RenderHost : public pc::HostEvents {
   void answer() {
     if (bios::keystrokesWaiting() > 0) return;
     ++waits;
-    if (screen.empty() && bda::videoMode() == 0x10) {
+    if (bda::videoMode() == 0x10) {
       const pc::EgaAdapter& ega = pc::machine().ega;
       screen.resize(350);
       for (int y = 0; y < 350; ++y)
         for (int x = 0; x < 640; ++x)
           screen[y][x] = pc::ega::pixelAt(ega, ega.crtc.startAddress(), x, y);
     }
-    bios::storeKeystroke(kEscKeystroke);
+    std::uint16_t next = kEscKeystroke;
+    if (!zoomKeys.empty()) {
+      next = zoomKeys.front();
+      zoomKeys.erase(zoomKeys.begin());
+    }
+    bios::storeKeystroke(next);
   }
 
  public:
   static constexpr std::uint16_t kEscKeystroke = 0x011B;
+  static constexpr std::uint16_t kHideKeystroke = 0x2368;  // h: the zoom window hides its marks
 };
 
 class RenderTest : public ::testing::Test {

@@ -84,7 +84,8 @@ TEST_F(RenderTest, ShowPictureStopsAfterTheFirstRowOnEsc) {
   EXPECT_EQ(picture.linesDone, 1);
   EXPECT_EQ(picture.unsaved, 1);
   EXPECT_EQ(graphicsUsed, 1);
-  for (int n = 0; n < 10; ++n) EXPECT_EQ(hotkeys.enabled[n], 0) << "F" << n + 1;
+  // Back on the text screen only F1 and F10 are registered again.
+  for (int n = 0; n < 10; ++n) EXPECT_EQ(hotkeys.enabled[n], n == 0 || n == 9 ? 1 : 0) << "F" << n + 1;
   ASSERT_EQ(host.screen.size(), 350u);  // the zoom window waited on the graphics screen
   EXPECT_EQ(host.screen[0], reference::row(kDefaultWindow, 0));
   EXPECT_EQ(host.screen[1], ScreenRow{});
@@ -151,6 +152,7 @@ TEST_F(RenderTest, CompletePictureIsRedrawnAndLeftAsItIs) {
   picture.linesDone = 350;
   picture.timeUsed = 1234;
   picture.unsaved = 0;
+  host.zoomKeys = {RenderHost::kHideKeystroke};  // the last capture then shows no corner marks
   showPicture();
   EXPECT_EQ(picture.linesDone, 350);
   EXPECT_EQ(picture.timeUsed, 1234u);

@@ -1,0 +1,25 @@
+#include "files/save_load.h"
+#include "forms/fields.h"
+#include "picture/picture.h"
+#include "platform/cp865.h"
+#include "screen/console.h"
+#include "screen/window.h"
+#include "shell/status_screen.h"
+
+namespace {
+
+constexpr int kYes = 'J';
+constexpr int kNo = 'N';
+
+}  // namespace
+
+void offerSave() {
+  if (picture.unsaved == 0) return;
+  winOpen(10, 7, 52, 9, colourScheme.dialogTextAttr, colourScheme.dialogFrameAttr, " VERIFISERING "_cp, 2);
+  conPrintf("%s", " Bildet er ikke lagret. Lagre? (J/N) "_cp);
+  int answer = 0;
+  while (answer != kYes && answer != kNo) answer = askYesNo(0, 0);
+  winClose();
+  if (answer == kYes) savePicture();
+  picture.unsaved = 0;
+}

@@ -1,0 +1,201 @@
+#include "files/save_load.h"
+
+#include <cstring>
+
+#include "files/bit_stream.h"
+#include "files/picture_file.h"
+#include "forms/fields.h"
+#include "forms/line_editor.h"
+#include "forms/selection_grid.h"
+#include "picture/picture.h"
+#include "platform/cp865.h"
+#include "platform/rt.h"
+#include "screen/console.h"
+#include "screen/keyboard.h"
+#include "screen/window.h"
+#include "shell/status_screen.h"
+
+namespace {
+
+constexpr int kNameLength = 8;
+constexpr int kMaxFiles = 50;
+constexpr int kListEntrySize = 10;
+constexpr int kYes = 'J';
+constexpr int kNo = 'N';
+
+// The names found by the load command's directory search.
+struct FileList {
+  char entries[kMaxFiles][kListEntrySize];
+  int count;
+};
+FileList fileList;
+
+// The file-name prompt with the overwrite question. Returns 1 when the save goes ahead.
+int askFileName() {
+  winOpen(10, 4, 35, 6, colourScheme.dialogTextAttr, colourScheme.dialogFrameAttr, " LAGRING "_cp, 2);
+  int goAhead = 0;
+  for (;;) {
+    conClear();
+    conPrintf("%s", " Angi filnavn: "_cp);
+    if (editText(picture.fileName, kNameLength, fieldAttribute(), 0, 0) == kKeyEsc) break;
+    if (!rt::fileExists(pictureFilePath(picture.fileName).c_str())) {
+      goAhead = 1;
+      break;
+    }
+    winOpen(10, 7, 51, 9, colourScheme.dialogTextAttr, colourScheme.dialogFrameAttr, " VERIFISERING "_cp, 2);
+    conPrintf("%s", " Filen eksisterer. Overskriv? (J/N) "_cp);
+    const int answer = askYesNo(0, 0);
+    winClose();
+    if (answer == kYes) {
+      goAhead = 1;
+      break;
+    }
+    if (answer != kNo) break;
+  }
+  winClose();
+  return goAhead;
+}
+
+void showProgress() {
+  if (transferProgress.counter % 4096 != 0) return;
+  conPrintf(" %%%2.2d", static_cast<int>(static_cast<std::int32_t>(transferProgress.counter) * 100 / transferProgress.total));
+  conGoto(conWhereX() - 4, conWhereY());
+}
+
+void advanceTransfer() {
+  if (++transferProgress.column == kRowBytes) {
+    transferProgress.column = 0;
+    ++transferProgress.row;
+  }
+  ++transferProgress.counter;
+  showProgress();
+}
+
+// The name part of every picture file of the current directory, in the order the search gives.
+void collectFileList() {
+  fileList.count = 0;
+  rt::FindBlock block;
+  for (int found = rt::findFirst("*.TDP", rt::kOrdinaryFiles, block); found == 0 && fileList.count < kMaxFiles;
+       found = rt::findNext(block)) {
+    const std::string name = rt::splitPath(block.name).name;
+    char* entry = fileList.entries[fileList.count++];
+    std::strncpy(entry, name.c_str(), kListEntrySize - 1);
+    entry[kListEntrySize - 1] = '\0';
+    rt::upperCase(entry);
+  }
+}
+
+// Reads the body by the header's version into the picture's rows. Returns 0 when it was read
+// without failure.
+int readBody(int handle, const FileHeader& header, const char* path) {
+  if (!hasLzwBody(header)) return readRowRecordBody(handle, header.linesDone);
+  if (bitOpenRead(path) != 0) return 1;
+  bitSeekRead(kBodyOffset);
+  startTransfer(header.linesDone);
+  const int result = decodePictureBody(storePictureByte, std::uint32_t(kRowBytes) * std::uint32_t(header.linesDone));
+  if (result != 0) {
+    conPrintf("%d", result);
+    rt::readKeyNoEcho();
+  }
+  bitCloseRead();
+  return result;
+}
+
+}  // namespace
+
+TransferProgress transferProgress = {};
+
+void startTransfer(std::int16_t lines) {
+  transferProgress = {0, 0, std::int32_t(kRowBytes) * lines, 0, lines};
+}
+
+std::string pictureFilePath(const char* fileName) {
+  std::string path = rt::splitPath(fileName).name + ".TDP";
+  rt::upperCase(path.data());
+  return path;
+}
+
+int nextPictureByte() {
+  if (transferProgress.row >= transferProgress.lines) return -1;
+  const int byte = picture.rows[transferProgress.row]->bytes[transferProgress.column];
+  advanceTransfer();
+  return byte;
+}
+
+int storePictureByte(std::uint8_t byte) {
+  if (transferProgress.row >= transferProgress.lines) return -1;
+  picture.rows[transferProgress.row]->bytes[transferProgress.column] = static_cast<std::uint8_t>(byte);
+  advanceTransfer();
+  return 0;
+}
+
+void savePicture() {
+  if (picture.linesDone == 0) {
+    errorBox("Deler av bildet må først genereres"_cp);
+    return;
+  }
+  if (!askFileName()) return;
+
+  const FileHeader header = makeFileHeader(picture);
+  const std::string path = pictureFilePath(picture.fileName);
+  winOpen(2, 5, 21, 7, colourScheme.dialogTextAttr, colourScheme.dialogFrameAttr, " LAGRER "_cp, 2);
+  conPrintf(" %s", path.c_str());
+
+  if (bitCreate(path.c_str()) != 0) {
+    errorBox("Feil under åpning av datafil"_cp);
+    winClose();
+    return;
+  }
+  if (bitSeekWrite(kBodyOffset) != 0) {
+    errorBox("Kunne ikke flytte filposisjon"_cp);
+    bitCloseWrite();
+  } else {
+    startTransfer(picture.linesDone);
+    if (encodePictureBody(nextPictureByte) == 0) picture.unsaved = 0;
+    else errorBox("Feil under skriving til datafil"_cp);
+  }
+
+  const int handle = rt::openWrite(path.c_str());
+  if (handle < 0) {
+    errorBox("Feil under åpning av datafil"_cp);
+    winClose();
+    return;
+  }
+  if (writeFileHeader(handle, header) != 0) errorBox("Feil under skriving til datafil"_cp);
+  rt::close(handle);
+  winClose();
+}
+
+void loadPicture() {
+  offerSave();
+  collectFileList();
+  if (fileList.count == 0) {
+    errorBox("Ingen TDP-filer funnet"_cp);
+    return;
+  }
+  int selected = 0;
+  if (chooseItem(&fileList.entries[0][0], fileList.count, kListEntrySize, 4, 3, 76, 16, colourScheme.dialogTextAttr,
+                 colourScheme.dialogFrameAttr, fieldAttribute(), " VELG FIL "_cp, "", &selected) == kKeyEsc)
+    return;
+  std::strcpy(picture.fileName, fileList.entries[selected]);
+
+  const std::string path = pictureFilePath(picture.fileName);
+  winOpen(2, 5, 21, 7, colourScheme.dialogTextAttr, colourScheme.dialogFrameAttr, " HENTER "_cp, 2);
+  conPrintf(" %s", path.c_str());
+  const int handle = rt::openRead(path.c_str());
+  if (handle < 0) {
+    errorBox("Feil under åpning av datafil"_cp);
+  } else {
+    FileHeader header;
+    if (const char* message = readFileHeader(handle, header)) {
+      errorBox(message);
+    } else if (readBody(handle, header, path.c_str()) == 0) {
+      applyFileHeader(header, picture);
+    } else {
+      errorBox(msgReadFailure);
+    }
+    rt::close(handle);
+  }
+  winClose();
+  showStatus();
+}

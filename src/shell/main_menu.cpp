@@ -1,0 +1,95 @@
+#include <cstdint>
+
+#include "files/save_load.h"
+#include "forms/form.h"
+#include "picture/renderer.h"
+#include "platform/cp865.h"
+#include "screen/console.h"
+#include "screen/keyboard.h"
+#include "screen/screen.h"
+#include "screen/window.h"
+#include "shell/new_values.h"
+#include "shell/startup.h"
+#include "shell/status_screen.h"
+
+namespace {
+
+constexpr int kItemCount = 6;
+constexpr int kQuitItem = 5;
+constexpr int kBarWidth = 27;
+
+const char* const kMenuItems[kItemCount] = {
+    "Hent bilde fra disk"_cp,
+    "Vis nåværende bilde"_cp,
+    "Lagre bilde på disk"_cp,
+    "Resett til utgangspunktet"_cp,
+    "Nye verdier (maxiter/koord)"_cp,
+    "Avslutt programmet"_cp,
+};
+
+// The highlighted item, kept from one command to the next.
+struct MenuState {
+  std::int16_t selected = 0;
+};
+MenuState menu;
+
+void runItem(int item) {
+  switch (item) {
+    case 0: loadPicture(); break;
+    case 1: showPicture(); break;
+    case 2: savePicture(); break;
+    case 3: resetCommand(); break;
+    case 4: newValuesDialog(); break;
+    default: break;
+  }
+}
+
+void drawItem(int item) {
+  conGoto(2, item + 2);
+  conPrintf("%-*s", kBarWidth, kMenuItems[item]);
+}
+
+}  // namespace
+
+void runMainMenu() {
+  menu.selected = 0;
+  int quit = 0;
+  setFormRedisplay(0);
+  showStatus();
+  showAbout();
+  while (quit == 0) {
+    winOpen(5, 5, 35, 14, colourScheme.menuTextAttr, colourScheme.menuFrameAttr, " MENY "_cp, 2);
+    scrCursorOff();
+    conPrintf("\r\n");
+    for (const char* text : kMenuItems) conPrintf(" %s\r\n", text);
+
+    int key = 0;
+    while (key != kKeyEnter) {
+      conSetAttr(colourScheme.menuBarAttr);
+      drawItem(menu.selected);
+      conSetAttr(colourScheme.menuTextAttr);
+      key = kbdGetKey();
+      if (key >= 'a' && key <= 'z') key -= 32;
+      drawItem(menu.selected);
+      for (int i = 0; i < kItemCount; ++i) {
+        if (static_cast<unsigned char>(kMenuItems[i][0]) == key) {
+          menu.selected = static_cast<std::int16_t>(i);
+          key = kKeyEnter;
+        }
+      }
+      if (key == kKeyUp && menu.selected > 0) {
+        --menu.selected;
+      } else if (key == kKeyDown && menu.selected < kItemCount - 1) {
+        ++menu.selected;
+      } else if (key == kKeyHome || key == kKeyPgUp) {
+        menu.selected = 0;
+      } else if (key == kKeyEnd || key == kKeyPgDn) {
+        menu.selected = kItemCount - 1;
+      }
+    }
+    winClose();
+    if (menu.selected == kQuitItem) quit = 1;
+    else runItem(menu.selected);
+  }
+  offerSave();
+}
