@@ -28,7 +28,6 @@ TEST_F(Threads, OneAndEightThreadsGiveTheSameScreen) {
     const char* threads[2] = {"1", "8"};
     for (int i = 0; i < 2; ++i) {
       const RunResult r = runScript(c.script, {"--threads", threads[i]});
-      if (r.exitCode == 0 && r.out == "TROLLDYP\n") GTEST_SKIP() << "the binary does not run the program's menu yet";
       EXPECT_EQ(r.exitCode, 3) << r.err;
       std::ifstream in(path("d.json"));
       ASSERT_TRUE(in) << "no dump with --threads " << threads[i] << ": " << r.err;
