@@ -56,6 +56,8 @@ int askFileName() {
   return goAhead;
 }
 
+// Every 4,096 bytes: the percentage moved so far at the cursor (" %07"), then the cursor back
+// over it, so that the next figure replaces it.
 void showProgress() {
   if (transferProgress.counter % 4096 != 0) return;
   conPrintf(" %%%2.2d", static_cast<int>(static_cast<std::int32_t>(transferProgress.counter) * 100 / transferProgress.total));
@@ -200,7 +202,8 @@ void loadPicture() {
   }
   int selected = 0;
   if (chooseItem(&fileList.entries[0][0], fileList.count, kListEntrySize, 4, 3, 76, 16, colourScheme.dialogTextAttr,
-                 colourScheme.dialogFrameAttr, fieldAttribute(), " VELG FIL "_cp, "", &selected) == kKeyEsc)
+                 colourScheme.dialogFrameAttr, fieldAttribute(), " VELG FIL "_cp, "", &selected) == kKeyEsc ||
+      selected < 0 || selected >= fileList.count)
     return;
   std::strcpy(picture.fileName, fileList.entries[selected]);
 

@@ -112,6 +112,14 @@ class ProgramTest : public FilesTest {
   }
   int keysLeft() const { return static_cast<int>(feeder.queued.size()) + bios::keystrokesWaiting(); }
   TextScreen now() const { return TextScreen::capture(); }
+  // count characters of text memory from the 1-based cell (x, y), without copying the screen.
+  static std::string screenText(int x, int y, int count) {
+    std::string out;
+    for (int i = 0; i < count; ++i)
+      out += static_cast<char>(
+          pc::readByte(pc::FarPtr{pc::kColourTextSegment, static_cast<std::uint16_t>(((y - 1) * 80 + x - 1 + i) * 2)}));
+    return out;
+  }
 
   static std::uint16_t keystroke(int key) {
     if (key > 0) return static_cast<std::uint16_t>(key & 0xFF);

@@ -53,16 +53,16 @@ TEST_F(TransferTest, ProgressFiguresEvery4096BytesOverwriteEachOther) {
     std::vector<std::string> shown;
     bool bytesInOrder = true;
     for (int n = 0; n < c.lines * kRowBytes; ++n) {
-      const std::string before = now().text(12, 6, 5);
+      const std::string before = screenText(12, 6, 5);
       const int byte = nextPictureByte();
       bytesInOrder = bytesInOrder && byte == patternByte(n / kRowBytes, n % kRowBytes);
       if ((n + 1) % 4096 == 0) {
-        std::string figure = now().text(12, 6, 5);
+        std::string figure = screenText(12, 6, 5);
         while (figure.back() == ' ') figure.pop_back();
         shown.push_back(figure);
         // Four columns back: onto the figure's blank, or onto its percent sign after " %100".
         EXPECT_EQ(conWhereX(), figure.size() == 5 ? 11 : 10);
-      } else if (now().text(12, 6, 5) != before) {
+      } else if (screenText(12, 6, 5) != before) {
         ADD_FAILURE() << "written after byte " << n + 1;
         break;
       }
