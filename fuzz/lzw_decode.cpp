@@ -34,7 +34,7 @@ void decodeWith(std::int16_t maxBits, std::uint32_t poolSize) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  fuzzBootOnce();
+  const FuzzDirectory inDirectory;
   fuzzWriteFile("FUZZ.LZW", data, size);
   decodeWith(13, 100000);
   decodeWith(9, 300);

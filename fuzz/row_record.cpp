@@ -10,7 +10,7 @@
 #include "platform/rt.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  fuzzBootOnce();
+  const FuzzDirectory inDirectory;
   static const bool allocated = allocatePictureRows() == 0 && allocatePackedRowBuffer() == 0;
   if (!allocated) std::abort();
 

@@ -48,13 +48,11 @@ int lzwInit(std::int16_t maxBits, std::uint32_t poolSize) {
   // lzwReset stores the 256 byte values in the pool; a smaller pool could not hold them.
   if (std::uint64_t{poolSize} + 3 < 256) return 1;
   lzwFree();
+  if (std::uint64_t{poolSize} + 3 > std::numeric_limits<std::uint32_t>::max()) return 2;
   StringDictionary& d = dictionary;
   d.maxBits = static_cast<std::uint16_t>(maxBits);
   d.tableSize = static_cast<std::uint16_t>(1u << maxBits);
   d.hashMask = static_cast<std::uint16_t>(d.tableSize - 1);
-  d.nextCode = 0;
-  d.fillPosition = 0;
-  if (std::uint64_t{poolSize} + 3 > std::numeric_limits<std::uint32_t>::max()) return 2;
   d.poolCapacity = poolSize + 3;
   d.stringPool = obtain<std::uint8_t>(d.poolCapacity);
   if (d.stringPool) d.codeText = obtain<std::uint32_t>(d.tableSize);

@@ -56,6 +56,8 @@ int askFileName() {
   return goAhead;
 }
 
+// Every 4,096 bytes: the percentage moved so far at the cursor (" %07"), then the cursor back
+// over it, so that the next figure replaces it.
 void showProgress() {
   if (transferProgress.counter % 4096 != 0) return;
   conPrintf(" %%%2.2d", static_cast<int>(static_cast<std::int32_t>(transferProgress.counter) * 100 / transferProgress.total));
@@ -85,6 +87,13 @@ void collectFileList() {
   }
 }
 
+// Waits for one key press without the hotkeys. An extended key comes from the run-time read as 0
+// and then its scan code; both halves are taken, so that no scan code is left over for a later
+// key read.
+void waitForKeyPress() {
+  if (rt::readKeyNoEcho() == 0) rt::readKeyNoEcho();
+}
+
 // Reads the body by the header's version into the picture's rows. Returns 0 when it was read
 // without failure.
 int readBody(int handle, const FileHeader& header, const char* path) {
@@ -95,10 +104,40 @@ int readBody(int handle, const FileHeader& header, const char* path) {
   const int result = decodePictureBody(storePictureByte, std::uint32_t(kRowBytes) * std::uint32_t(header.linesDone));
   if (result != 0) {
     conPrintf("%d", result);
-    rt::readKeyNoEcho();
+    waitForKeyPress();
   }
   bitCloseRead();
   return result;
+}
+
+// Writes the body through the bit writer, which bitCreate has just made, behind the header's
+// place. Returns 1 when the whole body was written and closed; every failure has been reported.
+int writeBody() {
+  if (bitSeekWrite(kBodyOffset) != 0) {
+    errorBox("Kunne ikke flytte filposisjon"_cp);
+    bitCloseWrite();
+    return 0;
+  }
+  startTransfer(picture.linesDone);
+  if (encodePictureBody(nextPictureByte) != 0) {
+    errorBox("Feil under skriving til datafil"_cp);
+    return 0;
+  }
+  return 1;
+}
+
+// Opens the file again, without emptying it, and writes the header over its first 66 bytes.
+// Returns 1 when that succeeded; a failure has been reported.
+int writeHeader(const char* path, const FileHeader& header) {
+  const int handle = rt::openWrite(path);
+  if (handle < 0) {
+    errorBox("Feil under åpning av datafil"_cp);
+    return 0;
+  }
+  const int written = writeFileHeader(handle, header) == 0 ? 1 : 0;
+  if (!written) errorBox("Feil under skriving til datafil"_cp);
+  rt::close(handle);
+  return written;
 }
 
 }  // namespace
@@ -124,7 +163,7 @@ int nextPictureByte() {
 
 int storePictureByte(std::uint8_t byte) {
   if (transferProgress.row >= transferProgress.lines) return -1;
-  picture.rows[transferProgress.row]->bytes[transferProgress.column] = static_cast<std::uint8_t>(byte);
+  picture.rows[transferProgress.row]->bytes[transferProgress.column] = byte;
   advanceTransfer();
   return 0;
 }
@@ -146,23 +185,11 @@ void savePicture() {
     winClose();
     return;
   }
-  if (bitSeekWrite(kBodyOffset) != 0) {
-    errorBox("Kunne ikke flytte filposisjon"_cp);
-    bitCloseWrite();
-  } else {
-    startTransfer(picture.linesDone);
-    if (encodePictureBody(nextPictureByte) == 0) picture.unsaved = 0;
-    else errorBox("Feil under skriving til datafil"_cp);
-  }
-
-  const int handle = rt::openWrite(path.c_str());
-  if (handle < 0) {
-    errorBox("Feil under åpning av datafil"_cp);
-    winClose();
-    return;
-  }
-  if (writeFileHeader(handle, header) != 0) errorBox("Feil under skriving til datafil"_cp);
-  rt::close(handle);
+  const int bodyWritten = writeBody();
+  const int headerWritten = writeHeader(path.c_str(), header);
+  // The picture counts as saved only when the file holds all of it: a file whose header could not
+  // be written cannot be loaded again, so the question before the picture is replaced stays due.
+  if (bodyWritten && headerWritten) picture.unsaved = 0;
   winClose();
 }
 
@@ -175,7 +202,8 @@ void loadPicture() {
   }
   int selected = 0;
   if (chooseItem(&fileList.entries[0][0], fileList.count, kListEntrySize, 4, 3, 76, 16, colourScheme.dialogTextAttr,
-                 colourScheme.dialogFrameAttr, fieldAttribute(), " VELG FIL "_cp, "", &selected) == kKeyEsc)
+                 colourScheme.dialogFrameAttr, fieldAttribute(), " VELG FIL "_cp, "", &selected) == kKeyEsc ||
+      selected < 0 || selected >= fileList.count)
     return;
   std::strcpy(picture.fileName, fileList.entries[selected]);
 

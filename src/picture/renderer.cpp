@@ -5,9 +5,10 @@
 
 #include "ega/ega_mode.h"
 #include "ega/ega_pixels.h"
-#include "picture/escape_iteration.h"
 #include "picture/picture.h"
+#include "picture/row_engine.h"
 #include "picture/zoom_window.h"
+#include "platform/machine.h"
 #include "platform/rt.h"
 #include "screen/console.h"
 #include "screen/keyboard.h"
@@ -41,13 +42,12 @@ void setColourIfChanged(int colour, int& lastColour) {
   lastColour = colour;
 }
 
-// One row, left to right: each point computed, plotted at once and stored as its nibble (a row
+// Commits one computed row, left to right: each point plotted and stored as its nibble (a row
 // whose block was never obtained is only shown).
-void renderRow(int row, double ci, const PixelSteps& steps, int& lastColour) {
+void commitRow(int row, const RowColours& colours, int& lastColour) {
   PictureRow* stored = picture.rows[row];
   for (int x = 0; x < kPictureColumns; ++x) {
-    const double cr = columnReal(x, steps.dx, picture.xMin);
-    const int colour = escapeColour(cr, ci, picture.maxIter);
+    const int colour = colours[x];
     setColourIfChanged(colour, lastColour);
     egaPlotScreen(static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(row));
     if (!stored) continue;
@@ -95,14 +95,17 @@ int renderPass(const PixelSteps& steps) {
   int stop = 0;
   const std::int32_t t0 = rt::clock();
   int row = rowsDone();
-  int k = (kPictureRows - 1) - row;
+  // The rows are computed ahead by the engine (row k from the bottom at ci = k·dy + yMin, each
+  // pixel by the escape-time iteration) and committed here one by one, in order.
+  const RowWindow window{picture.xMin, steps.dx, picture.yMin, steps.dy, picture.maxIter};
+  RowEngine engine(window, row, pc::machine().config.threads);
   while (row < kPictureRows && stop == 0) {
-    const double ci = rowImaginary(k, steps.dy, picture.yMin);
-    renderRow(row, ci, steps, lastColour);
+    commitRow(row, engine.row(row), lastColour);
     stop = escRead();
-    --k;
     ++row;
   }
+  // The rows computed beyond the last one committed are dropped with the engine.
+  engine.stop();
   // The tick difference in 32-bit unsigned arithmetic, so that a clock that wraps still counts.
   const auto spent = static_cast<std::uint32_t>(static_cast<std::uint32_t>(rt::clock()) - static_cast<std::uint32_t>(t0));
   picture.timeUsed += spent;

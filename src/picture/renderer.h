@@ -20,6 +20,8 @@ void leaveGraphics();
 int redrawRows();
 
 // Computes and shows rows linesDone .. 349 with the given steps, stopping after a row when Esc is
-// read. Adds the ticks spent to timeUsed, sets linesDone to the rows complete and unsaved to 1.
+// read. The rows are computed ahead by the row engine on the machine's configured number of
+// threads and shown and stored strictly in order; rows computed beyond the one Esc stopped at are
+// dropped. Adds the ticks spent to timeUsed, sets linesDone to the rows complete and unsaved to 1.
 // Returns 1 when Esc stopped it, else 0.
 int renderPass(const PixelSteps& steps);

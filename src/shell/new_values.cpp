@@ -1,5 +1,7 @@
 #include "shell/new_values.h"
 
+#include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -29,10 +31,20 @@ struct NewValues {
   double xMin, xMax, yMin, yMax;
 };
 
-bool sameAsPicture(const NewValues& v) {
-  return v.maxIter == picture.maxIter && v.xMin == picture.xMin && v.xMax == picture.xMax &&
-         v.yMin == picture.yMin && v.yMax == picture.yMax;
+// Two edges are the same when they compare equal as doubles, or when they are the very same value
+// (a NaN left as it was compares unequal to itself, yet nothing was changed).
+bool sameEdge(double a, double b) {
+  return a == b || std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
 }
+
+bool sameAsPicture(const NewValues& v) {
+  return v.maxIter == picture.maxIter && sameEdge(v.xMin, picture.xMin) && sameEdge(v.xMax, picture.xMax) &&
+         sameEdge(v.yMin, picture.yMin) && sameEdge(v.yMax, picture.yMax);
+}
+
+// A real field is edited in a text of at most 41 characters; a wider (or empty) field cannot be
+// shown or edited, as with the number fields of the forms.
+bool fieldWidthFits(int width) { return width >= 1 && width <= kRealTextSize - 1; }
 
 // The edited text without its trailing blanks (the editor returns it that way).
 void trimTrailingBlanks(char* text) {
@@ -44,15 +56,19 @@ void trimTrailingBlanks(char* text) {
 
 void formatRealField(double value, int width, char* buffer) {
   // Sixteen significant digits where they fit; a value whose text would run past the field (an
-  // exponent form, say) is shown with as many digits as the field has room for.
+  // exponent form, say) is shown with as many digits as the field has room for. A field too
+  // narrow for even one digit shows stars, as the number fields of the forms do.
+  const int cells = std::clamp(width, 1, kRealTextSize - 1);
   for (int digits = 16; digits >= 1; --digits) {
-    std::snprintf(buffer, kRealTextSize, "%*.*g", width, digits, value);
-    if (static_cast<int>(std::strlen(buffer)) <= width) return;
+    const int needed = std::snprintf(buffer, kRealTextSize, "%*.*g", cells, digits, value);
+    if (needed >= 0 && needed <= cells) return;
   }
-  buffer[width < kRealTextSize ? width : kRealTextSize - 1] = '\0';
+  std::memset(buffer, '*', static_cast<std::size_t>(cells));
+  buffer[cells] = '\0';
 }
 
 void showRealField(void* value, int width) {
+  if (!fieldWidthFits(width)) return;
   const int x = conWhereX();
   const int y = conWhereY();
   char text[kRealTextSize];
@@ -62,6 +78,7 @@ void showRealField(void* value, int width) {
 }
 
 int editRealField(void* value, int width, int attribute, int exitOnEdge, int exitKeyCount) {
+  if (!fieldWidthFits(width)) return 0;
   double* number = static_cast<double*>(value);
   const int x = conWhereX();
   const int y = conWhereY();
@@ -72,6 +89,7 @@ int editRealField(void* value, int width, int attribute, int exitOnEdge, int exi
   trimTrailingBlanks(shown);
 
   const int key = editText(text, width, attribute, exitOnEdge, exitKeyCount);
+  if (key == 0) return 0;  // the field does not fit in the window: nothing was shown
   // A field left with its text as shown keeps the exact stored value: the shown text has at most
   // 16 digits and need not read back as the same double.
   if (key != kKeyEsc && std::strcmp(text, shown) != 0) *number = std::atof(text);

@@ -96,6 +96,16 @@ TEST_F(BitStreamTest, AFullBufferIsWrittenOnlyWhenTheNextWordArrives) {
   EXPECT_EQ(bytes[kBitBufferSize], 0xAB);
 }
 
+TEST_F(BitStreamTest, ClosingWithAFullBufferWritesItBeforeThePendingBits) {
+  ASSERT_EQ(bitCreate("BITS.DAT"), 0);
+  for (int i = 0; i < 4096; ++i) ASSERT_EQ(bitWrite(0x0101, 16), 16);
+  ASSERT_EQ(bitWrite(0x5, 3), 3);
+  ASSERT_EQ(bitCloseWrite(), 0);
+  const Bytes bytes = readFile("BITS.DAT");
+  ASSERT_EQ(bytes.size(), kBitBufferSize + 1);
+  EXPECT_EQ(bytes.back(), 0xA0);
+}
+
 TEST_F(BitStreamTest, SeekingTheWriterDropsWhatWaitsAndWritesAtTheOffset) {
   writeFile("BITS.DAT", Bytes(70, 0x55));
   ASSERT_EQ(bitCreate("BITS.DAT"), 0);  // empties the file

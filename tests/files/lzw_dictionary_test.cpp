@@ -16,7 +16,7 @@ TEST_F(LzwDictionaryTest, InitChecksTheWidthAndObtainsTablesOfTwoToTheWidth) {
   };
   const Case cases[] = {
       {8, 100000, 1, 0}, {14, 100000, 1, 0}, {-1, 100000, 1, 0}, {9, 252, 1, 0},
-      {9, 253, 0, 512}, {13, 100000, 0, 8192},
+      {9, 253, 0, 512}, {13, 100000, 0, 8192}, {13, 0xFFFFFFFF, 2, 0}, {13, 600000, 2, 0},
   };
   for (const Case& c : cases) {
     const std::size_t before = rt::memoryAvailable();

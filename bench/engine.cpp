@@ -1,0 +1,167 @@
+// Computing pictures: the per-point kernel (one pixel after the other), the row kernel (several
+// pixels of a row in flight) on one thread, and the row engine on every core, for the default
+// picture and a deep one inside the set (x -0.3 .. 0.1, y -0.2 .. 0.2, maxIter 32767).
+//
+// The per-point and one-thread runs of the deep picture take every 25th row (14 rows), because
+// the whole picture would take minutes on one thread; the engine runs compute the whole picture.
+// Each run reports its time per row and, as `vs_naive`, how many times faster than the per-point
+// kernel it is per row, measured earlier in the same run (the benchmarks run in the order below).
+// The engine runs also report `vs_one_thread` and `per_core` (that ratio over the workers).
+// Last, the whole rendering pass on every core as the user waits for it: the engine's rows
+// committed on the virtual PC (plots through the adapter, row storage, one key test a row).
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <chrono>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "ega/ega_driver.h"
+#include "ega/ega_mode.h"
+#include "picture/escape_iteration.h"
+#include "picture/escape_row.h"
+#include "picture/pixel_steps.h"
+#include "picture/renderer.h"
+#include "picture/row_engine.h"
+#include "platform/machine.h"
+
+namespace {
+
+struct BenchPicture {
+  const char* name;
+  double xMin, xMax, yMin, yMax;
+  std::int16_t maxIter;
+  int sampleEvery;  // rows of the one-thread runs: 0, sampleEvery, 2·sampleEvery, ...
+};
+
+constexpr BenchPicture kDefault{"default", -2.11, 1.12, -1.25, 1.25, 320, 1};
+constexpr BenchPicture kDeep{"deep", -0.3, 0.1, -0.2, 0.2, 32767, 25};
+
+RowWindow windowOf(const BenchPicture& p) {
+  const PixelSteps steps = pixelSteps(p.xMin, p.xMax, p.yMin, p.yMax);
+  return RowWindow{p.xMin, steps.dx, p.yMin, steps.dy, p.maxIter};
+}
+
+std::vector<int> sampleRows(const BenchPicture& p) {
+  std::vector<int> rows;
+  for (int r = 0; r < kPictureRows; r += p.sampleEvery) rows.push_back(r);
+  return rows;
+}
+
+// Seconds per row of the earlier runs, by picture and kind.
+std::map<std::string, double> secondsPerRow;
+
+using Clock = std::chrono::steady_clock;
+
+void report(benchmark::State& state, const BenchPicture& p, const char* kind, double seconds, std::size_t rows) {
+  const double perRow = seconds / static_cast<double>(rows);
+  secondsPerRow[std::string(p.name) + kind] = perRow;
+  state.counters["ms_per_row"] = perRow * 1e3;
+  const auto naive = secondsPerRow.find(std::string(p.name) + "naive");
+  if (naive != secondsPerRow.end()) state.counters["vs_naive"] = naive->second / perRow;
+}
+
+void BM_PerPointKernel(benchmark::State& state, const BenchPicture& p) {
+  const RowWindow w = windowOf(p);
+  const std::vector<int> rows = sampleRows(p);
+  double seconds = 0;
+  std::size_t rowsDone = 0;
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    int sum = 0;
+    for (int row : rows) {
+      const double ci = rowImaginary(kPictureRows - 1 - row, w.dy, w.yMin);
+      for (int x = 0; x < kPictureColumns; ++x) sum += escapeColour(columnReal(x, w.dx, w.xMin), ci, w.maxIter);
+    }
+    benchmark::DoNotOptimize(sum);
+    seconds += std::chrono::duration<double>(Clock::now() - start).count();
+    rowsDone += rows.size();
+  }
+  report(state, p, "naive", seconds, rowsDone);
+}
+
+void BM_RowKernelOneThread(benchmark::State& state, const BenchPicture& p) {
+  const RowWindow w = windowOf(p);
+  const std::vector<int> rows = sampleRows(p);
+  RowColours colours{};
+  double seconds = 0;
+  std::size_t rowsDone = 0;
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    for (int row : rows) escapeRowColours(w, kPictureRows - 1 - row, colours);
+    benchmark::DoNotOptimize(colours);
+    seconds += std::chrono::duration<double>(Clock::now() - start).count();
+    rowsDone += rows.size();
+  }
+  report(state, p, "kernel", seconds, rowsDone);
+}
+
+void BM_EngineAllCores(benchmark::State& state, const BenchPicture& p) {
+  const RowWindow w = windowOf(p);
+  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+  double seconds = 0;
+  std::size_t rowsDone = 0;
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    RowEngine engine(w, 0, cores);
+    int sum = 0;
+    for (int row = 0; row < kPictureRows; ++row) sum += engine.row(row)[kPictureColumns / 2];
+    benchmark::DoNotOptimize(sum);
+    seconds += std::chrono::duration<double>(Clock::now() - start).count();
+    rowsDone += kPictureRows;
+  }
+  report(state, p, "engine", seconds, rowsDone);
+  state.counters["picture_s"] = seconds / static_cast<double>(state.iterations());
+  state.counters["workers"] = cores;
+  const auto kernel = secondsPerRow.find(std::string(p.name) + "kernel");
+  if (kernel != secondsPerRow.end()) {
+    const double speedUp = kernel->second / (seconds / static_cast<double>(rowsDone));
+    state.counters["vs_one_thread"] = speedUp;
+    state.counters["per_core"] = speedUp / cores;
+  }
+}
+
+std::array<PictureRow, kPictureRows> rowStore{};
+
+void BM_RenderingPassAllCores(benchmark::State& state, const BenchPicture& p) {
+  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+  pc::boot({.adapter = pc::AdapterKind::Ega, .threads = cores});
+  egaDriver = EgaDriverState{};
+  egaMode = EgaModeState{};
+  for (int r = 0; r < kPictureRows; ++r) picture.rows[r] = &rowStore[static_cast<std::size_t>(r)];
+  clearPicture();
+  picture.xMin = p.xMin;
+  picture.xMax = p.xMax;
+  picture.yMin = p.yMin;
+  picture.yMax = p.yMax;
+  picture.maxIter = p.maxIter;
+  egaOpen();
+  const PixelSteps steps = pixelSteps(picture.xMin, picture.xMax, picture.yMin, picture.yMax);
+  double seconds = 0;
+  std::size_t rowsDone = 0;
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    picture.linesDone = 0;
+    renderPass(steps);
+    benchmark::DoNotOptimize(picture.rows[349]->bytes[0]);
+    seconds += std::chrono::duration<double>(Clock::now() - start).count();
+    rowsDone += kPictureRows;
+  }
+  report(state, p, "pass", seconds, rowsDone);
+  state.counters["picture_s"] = seconds / static_cast<double>(state.iterations());
+}
+
+}  // namespace
+
+BENCHMARK_CAPTURE(BM_PerPointKernel, default, kDefault)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
+BENCHMARK_CAPTURE(BM_RowKernelOneThread, default, kDefault)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
+BENCHMARK_CAPTURE(BM_EngineAllCores, default, kDefault)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
+BENCHMARK_CAPTURE(BM_PerPointKernel, deep, kDeep)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK_CAPTURE(BM_RowKernelOneThread, deep, kDeep)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+BENCHMARK_CAPTURE(BM_EngineAllCores, deep, kDeep)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK_CAPTURE(BM_RenderingPassAllCores, default, kDefault)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
+BENCHMARK_CAPTURE(BM_RenderingPassAllCores, deep, kDeep)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+
+BENCHMARK_MAIN();

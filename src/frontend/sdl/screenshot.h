@@ -1,0 +1,16 @@
+// Screenshots from the window: the screen as the monitor shows it, written as a PNG file into the
+// current directory under the first free name TROLLDYP-000.PNG .. TROLLDYP-999.PNG. A name is
+// taken by creating the file exclusively, so an existing file is never overwritten.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "frontend/render/frame.h"
+
+namespace frontend::sdl {
+
+// The name of the file written, or nothing with a one-line message.
+std::optional<std::string> writeScreenshot(const render::Frame& frame, std::string& error);
+
+}  // namespace frontend::sdl

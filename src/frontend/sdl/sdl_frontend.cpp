@@ -1,0 +1,361 @@
+#include "frontend/sdl/sdl_frontend.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <memory>
+#include <string>
+
+#include "frontend/headless/script_player.h"
+#include "frontend/render/font.h"
+#include "frontend/render/frame.h"
+#include "frontend/sdl/bell.h"
+#include "frontend/sdl/blink_clock.h"
+#include "frontend/sdl/frame_worker.h"
+#include "frontend/sdl/keyboard_map.h"
+#include "frontend/sdl/screenshot.h"
+#include "frontend/sdl/window.h"
+#include "platform/bios_data_area.h"
+#include "platform/bios_keyboard.h"
+#include "platform/machine.h"
+
+namespace frontend::sdl {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+// The frame size of the EGA's modes, which the window opens with before the machine starts.
+constexpr int kFirstFrameWidth = 640;
+constexpr int kFirstFrameHeight = 350;
+// How long a note (a screenshot written) stays in the title bar.
+constexpr milliseconds kNoteDuration{3000};
+// While the program computes, presenting may take at most this share of its thread's time: a
+// slow display is shown less often rather than slowing the computation.
+constexpr int kPresentTimeShare = 50;  // at most 1/50 of the time
+// Keys typed in the window while the key script still types wait here, as many as the
+// keyboard buffer holds.
+constexpr std::size_t kHeldKeys = 15;
+
+constexpr const char* kCloseQuestion = "Avslutte TROLLDYP? Et bilde som ikke er lagret, går tapt.";
+
+// The SDL video drivers that show a window to a person, in the order tried; SDL_VIDEODRIVER
+// overrides them. SDL's own fallbacks draw nowhere (offscreen, dummy), so that without a desktop
+// the window would silently stay unseen. Wayland is left out where no Wayland session can be:
+// its library then only complains on standard error.
+const char* desktopDrivers() {
+  const bool wayland = std::getenv("WAYLAND_DISPLAY") || std::getenv("WAYLAND_SOCKET") || std::getenv("XDG_RUNTIME_DIR");
+  return wayland ? "x11,wayland,KMSDRM" : "x11,KMSDRM";
+}
+
+bool keyLogWanted() {
+  const char* log = std::getenv("TROLLDYP_KEYLOG");
+  return log && *log && std::strcmp(log, "0") != 0;
+}
+
+class SdlFrontend final : public Frontend {
+ public:
+  explicit SdlFrontend(const Options& options)
+      : player_(options.script, &fonts_), logKeys_(keyLogWanted()) {
+    windowOptions_.scale = options.scale;
+    windowOptions_.squarePixels = options.aspect == Aspect::Square;
+  }
+  ~SdlFrontend() override { shutDown(); }
+
+  bool start(std::string& error) override;
+  void keyCheck() override;
+  void idle() override;
+  void keyWait() override;
+  void pause(std::uint32_t ms) override;
+  void bell() override { bell_.ring(); }
+  void exiting(int code) override;
+
+ private:
+  bool scriptTyping() const { return !player_.finished(); }
+  // Takes every event that is waiting; a close that the user confirms ends the run.
+  void pumpEvents();
+  // Waits for window events until `until` at the latest, handling those that come.
+  void waitForEvents(Clock::time_point until);
+  void handle(const SDL_Event& event);
+  void act(const KeyAction& action);
+  void deliver(std::uint16_t keystroke);
+  void releaseHeldKeys();
+  bool storeKeystroke(std::uint16_t keystroke);
+  void confirmClose();
+  void takeScreenshot();
+  void updateTitle();
+  // Renders the screen in its current blink phase and presents it if it differs from what the
+  // window shows (or always, with `force`).
+  void showNow(bool force);
+  // While the program computes: presents the frame rendered in the background since the last
+  // call and starts rendering the next.
+  void showInBackground(Clock::time_point begin);
+  void present(render::Frame& frame, bool force);
+  // The next moment the picture changes by itself: a blink toggle or the end of a note.
+  Clock::time_point nextChange(Clock::time_point now) const;
+  void shutDown();
+
+  WindowOptions windowOptions_;
+  render::Fonts fonts_;
+  headless::ScriptPlayer player_;
+  bool logKeys_;
+  bool sdlStarted_ = false;
+  Window window_;
+  Bell bell_;
+  KeyboardMap keyboard_;
+  BlinkClock blink_;
+  std::unique_ptr<FrameWorker> worker_;  // after fonts_: renders with them
+
+  render::Frame frame_;  // rendered last
+  render::Frame shown_;  // in the window
+  bool redrawWanted_ = false;
+  Clock::duration refreshInterval_{};
+  Clock::time_point nextPresent_{};
+
+  std::deque<std::uint16_t> heldKeys_;
+  std::vector<KeyAction> actions_;
+  std::string note_;
+  Clock::time_point noteEnds_{};
+};
+
+bool SdlFrontend::start(std::string& error) {
+  auto fonts = render::loadFonts(error);
+  if (!fonts) return false;
+  fonts_ = std::move(*fonts);
+
+  // Ctrl-C and SIGTERM keep ending the process as usual; only the window's close button asks.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, desktopDrivers());
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    error = std::string("cannot open the display: ") + SDL_GetError();
+    return false;
+  }
+  sdlStarted_ = true;
+  if (!window_.open(windowOptions_, kFirstFrameWidth, kFirstFrameHeight, error)) {
+    shutDown();
+    return false;
+  }
+  refreshInterval_ = std::chrono::duration_cast<Clock::duration>(std::chrono::seconds(1)) / window_.refreshRate();
+  worker_ = std::make_unique<FrameWorker>(fonts_);
+  SDL_StartTextInput();
+  return true;
+}
+
+void SdlFrontend::shutDown() {
+  worker_.reset();
+  bell_.close();
+  window_.close();
+  if (sdlStarted_) {
+    SDL_StopTextInput();
+    SDL_Quit();
+    sdlStarted_ = false;
+  }
+}
+
+void SdlFrontend::exiting(int) {
+  const std::size_t left = player_.tokensLeft();
+  if (left > 0) std::fprintf(stderr, "trolldyp: %zu key script tokens were not used\n", left);
+  shutDown();
+}
+
+// --- the machine's events --------------------------------------------------------------------
+
+void SdlFrontend::keyCheck() {
+  player_.keyCheck();
+  // Called once per computed row: nothing but a look at the clock unless a present is due.
+  const Clock::time_point now = Clock::now();
+  if (now < nextPresent_) return;
+  pumpEvents();
+  showInBackground(now);
+}
+
+void SdlFrontend::idle() {
+  if (scriptTyping() && player_.wait()) return;
+  releaseHeldKeys();
+  pumpEvents();
+  if (bios::keystrokesWaiting() > 0) return;
+  showNow(false);
+  waitForEvents(nextChange(Clock::now()));
+  if (bios::keystrokesWaiting() == 0) showNow(false);
+}
+
+void SdlFrontend::keyWait() {
+  if (scriptTyping() && player_.wait()) return;
+  releaseHeldKeys();
+  pumpEvents();
+  while (bios::keystrokesWaiting() == 0) {
+    showNow(false);
+    waitForEvents(nextChange(Clock::now()));
+  }
+}
+
+void SdlFrontend::pause(std::uint32_t ms) {
+  const Clock::time_point end = Clock::now() + milliseconds(ms);
+  pumpEvents();
+  // Many short pauses in a row are shown at the display's pace, not once each.
+  if (Clock::now() >= nextPresent_) showNow(false);
+  for (Clock::time_point now = Clock::now(); now < end; now = Clock::now()) {
+    waitForEvents(std::min(end, nextChange(now)));
+    showNow(false);
+  }
+}
+
+// --- window events ---------------------------------------------------------------------------
+
+void SdlFrontend::pumpEvents() {
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) handle(event);
+  if (redrawWanted_) {
+    redrawWanted_ = false;
+    window_.redraw();
+  }
+  updateTitle();
+}
+
+void SdlFrontend::waitForEvents(Clock::time_point until) {
+  const auto left = std::chrono::duration_cast<milliseconds>(until - Clock::now()).count();
+  SDL_Event event;
+  if (SDL_WaitEventTimeout(&event, static_cast<int>(std::clamp<long long>(left + 1, 1, 1000)))) handle(event);
+  pumpEvents();
+}
+
+void SdlFrontend::handle(const SDL_Event& event) {
+  actions_.clear();
+  switch (event.type) {
+    case SDL_QUIT:
+      confirmClose();
+      break;
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_CLOSE) confirmClose();
+      else if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+        redrawWanted_ = true;
+      break;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+      // The textures are gone: the next present makes them again from a fresh frame.
+      window_.resetTextures();
+      shown_ = {};
+      break;
+    case SDL_KEYDOWN:
+      keyboard_.keyDown(event.key.keysym, event.key.repeat != 0, actions_);
+      break;
+    case SDL_TEXTINPUT:
+      keyboard_.textInput(event.text.text, actions_);
+      break;
+    default:
+      break;
+  }
+  for (const KeyAction& action : actions_) act(action);
+}
+
+void SdlFrontend::act(const KeyAction& action) {
+  switch (action.kind) {
+    case KeyAction::Kind::Keystroke: deliver(action.keystroke); break;
+    case KeyAction::Kind::ToggleScrollLock: bios::toggleScrollLock(); break;
+    case KeyAction::Kind::ToggleFullScreen: window_.toggleFullScreen(); break;
+    case KeyAction::Kind::Screenshot: takeScreenshot(); break;
+  }
+}
+
+void SdlFrontend::deliver(std::uint16_t keystroke) {
+  if (scriptTyping() || !heldKeys_.empty()) {
+    if (heldKeys_.size() < kHeldKeys) heldKeys_.push_back(keystroke);
+    releaseHeldKeys();
+    return;
+  }
+  // A full keyboard buffer drops the keystroke, as the PC's does.
+  storeKeystroke(keystroke);
+}
+
+void SdlFrontend::releaseHeldKeys() {
+  if (scriptTyping()) return;
+  while (!heldKeys_.empty() && storeKeystroke(heldKeys_.front())) heldKeys_.pop_front();
+}
+
+bool SdlFrontend::storeKeystroke(std::uint16_t keystroke) {
+  if (!bios::storeKeystroke(keystroke)) return false;
+  if (logKeys_) std::fprintf(stderr, "trolldyp: key %04x\n", keystroke);
+  return true;
+}
+
+void SdlFrontend::confirmClose() {
+  const SDL_MessageBoxButtonData buttons[] = {
+      {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "Nei"},
+      {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "Ja"},
+  };
+  const SDL_MessageBoxData box{SDL_MESSAGEBOX_WARNING, window_.handle(), "TROLLDYP", kCloseQuestion,
+                               SDL_arraysize(buttons), buttons, nullptr};
+  int answer = -1;
+  if (SDL_ShowMessageBox(&box, &answer) != 0) {
+    // Without a way to ask, the user's request to close wins.
+    std::fprintf(stderr, "trolldyp: cannot ask before closing (%s); closing\n", SDL_GetError());
+    answer = 1;
+  }
+  redrawWanted_ = true;
+  if (answer == 1) throw pc::ExitRequest{0};
+}
+
+void SdlFrontend::takeScreenshot() {
+  render::Frame frame;
+  render::renderFrame(pc::machine(), fonts_, render::Phase{}, frame);
+  std::string error;
+  if (const auto name = writeScreenshot(frame, error)) {
+    note_ = "skjermbildet er lagret som " + *name;
+  } else {
+    note_ = "skjermbildet kunne ikke lagres";
+    std::fprintf(stderr, "trolldyp: the screenshot was not written: %s\n", error.c_str());
+  }
+  noteEnds_ = Clock::now() + kNoteDuration;
+  updateTitle();
+}
+
+void SdlFrontend::updateTitle() {
+  if (!note_.empty() && Clock::now() >= noteEnds_) note_.clear();
+  std::string title = "TROLLDYP";
+  if (bda::scrollLock()) title += " [Scroll Lock]";
+  if (!note_.empty()) title += " - " + note_;
+  window_.setTitle(title);
+}
+
+// --- presenting ------------------------------------------------------------------------------
+
+void SdlFrontend::present(render::Frame& frame, bool force) {
+  const bool changed = frame.width != shown_.width || frame.height != shown_.height || frame.rgb != shown_.rgb;
+  if (!changed && !force) return;
+  window_.present(frame.width, frame.height, frame.rgb.data());
+  std::swap(frame, shown_);
+}
+
+void SdlFrontend::showNow(bool force) {
+  worker_->cancel();
+  const Clock::time_point begin = Clock::now();
+  render::renderFrame(pc::machine(), fonts_, blink_.phase(begin), frame_);
+  present(frame_, force);
+  nextPresent_ = Clock::now() + refreshInterval_;
+}
+
+void SdlFrontend::showInBackground(Clock::time_point begin) {
+  if (worker_->collect(frame_)) present(frame_, false);
+  worker_->submit(pc::machine(), blink_.phase(begin));
+  const Clock::time_point end = Clock::now();
+  nextPresent_ = end + std::max(refreshInterval_, (end - begin) * kPresentTimeShare);
+}
+
+Clock::time_point SdlFrontend::nextChange(Clock::time_point now) const {
+  Clock::time_point next = blink_.nextToggle(now);
+  if (!note_.empty()) next = std::min(next, noteEnds_);
+  return next;
+}
+
+}  // namespace
+
+std::unique_ptr<Frontend> makeSdlFrontend(const Options& options) { return std::make_unique<SdlFrontend>(options); }
+
+}  // namespace frontend::sdl

@@ -1,0 +1,68 @@
+// The desktop window that shows the virtual PC's screen: an SDL window and renderer, one
+// streaming texture holding the frame, drawn with the proportions of the monitor (640 × 350
+// stretched to 4:3) or as raw square pixels, centred with black bars when the window's shape
+// differs.
+//
+// Stretching to 4:3 is done in two steps, nearest neighbour up to a whole multiple of the frame
+// and then smooth down to the window, so that text stays crisp and rows stay even.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <string>
+
+
+namespace frontend::sdl {
+
+struct WindowOptions {
+  int scale = 2;              // window pixels per frame pixel (per 640 × 480 with 4:3)
+  bool squarePixels = false;  // raw pixels instead of the monitor's 4:3 proportions
+};
+
+class Window {
+ public:
+  Window() = default;
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+  ~Window();
+
+  // Opens the window for frames of width × height. On failure returns false with a message.
+  bool open(const WindowOptions& shape, int width, int height, std::string& error);
+  void close();
+
+  // Shows a frame of 8-bit RGB triples, row after row.
+  void present(int width, int height, const std::uint8_t* rgb);
+  // Draws the last frame again (after the window was exposed or resized).
+  void redraw();
+  // Forgets the textures after the renderer lost them; the next present makes them again.
+  void resetTextures();
+
+  void toggleFullScreen();
+  void setTitle(const std::string& title);
+
+  Uint32 id() const;
+  SDL_Window* handle() const { return window_; }
+  // Presentations per second the display wants (60 when it does not say).
+  int refreshRate() const;
+
+ private:
+  // The rectangle of the drawable area the frame covers.
+  SDL_Rect destination() const;
+  bool ensureTexture(int width, int height);
+  void draw();
+
+  WindowOptions shape_;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* frame_ = nullptr;     // the frame, nearest-neighbour sampling
+  SDL_Texture* enlarged_ = nullptr;  // the frame at a whole multiple, smooth sampling
+  int frameWidth_ = 0;
+  int frameHeight_ = 0;
+  int enlargedWidth_ = 0;
+  int enlargedHeight_ = 0;
+  bool haveFrame_ = false;
+  std::string title_;
+};
+
+}  // namespace frontend::sdl

@@ -1,0 +1,141 @@
+#include "picture/escape_row.h"
+
+#include <fpu_control.h>
+
+#include "picture/escape_iteration.h"
+#include "picture/pixel_steps.h"
+
+namespace {
+
+// Pixels in flight at once. One step of a pixel is a chain of some 35 cycles (products, sums,
+// and each rounding to double through memory); with eight chains interleaved the x87 units and
+// stores, not the chains, set the pace. A lane's state stays in the first-level cache, and the
+// row's last pixels are not left running alone for long.
+constexpr int kLanes = 8;
+
+// One pixel in flight: the point c, the stored doubles of the iteration and the count.
+// After advance(), zr and zi hold z(n+1), m holds |z(n)|² and t holds 2·zr(n), each rounded to
+// double from its extended result when it was stored here.
+struct Lane {
+  double zr;
+  double zi;
+  double m;
+  double t;
+  double cr;
+  int n;
+  int x;
+};
+
+// Takes a lane from z(n) to z(n+1), and gives |z(n)|² on the way. These are the lines of the
+// per-point kernel's step, with the same roundings:
+//   t = zr·2                       stored as a double
+//   m = zr·zr + zi·zi              stored as a double (of the z the step starts from)
+//   zr = (zr·zr − zi·zi) + cr      stored as a double
+//   zi = t·zi + ci                 stored as a double, with the zi from before the step
+// The per-point kernel computes m at the end of one step from the z it has just stored, and the
+// next step begins with the products zr·zr and zi·zi of that same z; here both uses share one
+// evaluation of each product, which is the same extended value. The stored results, and so every
+// count, are bit for bit the per-point kernel's.
+//
+// Written in x87 instructions because the compiler, asked for the same in C++, rounds each
+// result through a stack slot of its own and then copies it into the lane: half as many stores
+// again, and some 40% slower. The x87 stack is empty before and after.
+inline void advance(Lane& lane, const double& ci) {
+  asm("fldl    %[zr]\n\t"          // zr
+      "fld     %%st(0)\n\t"        // zr, zr
+      "fadd    %%st(0), %%st\n\t"  // zr·2, zr
+      "fstpl   %[t]\n\t"           // zr                      t = zr·2, as a double
+      "fmul    %%st(0), %%st\n\t"  // zr·zr
+      "fldl    %[zi]\n\t"          // zi, zr·zr
+      "fmul    %%st(0), %%st\n\t"  // zi·zi, zr·zr
+      "fld     %%st(1)\n\t"        // zr·zr, zi·zi, zr·zr
+      "fadd    %%st(1), %%st\n\t"  // zr·zr + zi·zi, zi·zi, zr·zr
+      "fstpl   %[m]\n\t"           // zi·zi, zr·zr            m, as a double
+      "fsubrp  %%st, %%st(1)\n\t"  // zr·zr − zi·zi
+      "faddl   %[cr]\n\t"          // (zr·zr − zi·zi) + cr
+      "fldl    %[t]\n\t"           // t, new zr
+      "fmull   %[zi]\n\t"          // t·zi, new zr
+      "faddl   %[ci]\n\t"          // t·zi + ci, new zr
+      "fstpl   %[zi]\n\t"          // new zr                  zi, as a double
+      "fstpl   %[zr]\n\t"          //                         zr, as a double
+      : [zr] "+m"(lane.zr), [zi] "+m"(lane.zi), [m] "=m"(lane.m), [t] "=m"(lane.t)
+      : [cr] "m"(lane.cr), [ci] "m"(ci)
+      : "st", "st(1)", "st(2)");
+}
+
+// z = c, and the first step, which every pixel takes when maxIter > 0 (m starts at 0, so the
+// test before it always passes). The m of z = c that advance() also gives is not used.
+inline void startPixel(Lane& lane, int x, const RowWindow& window, const double& ci) {
+  lane.cr = columnReal(x, window.dx, window.xMin);
+  lane.zr = lane.cr;
+  lane.zi = ci;
+  lane.x = x;
+  advance(lane, ci);
+  lane.n = 1;
+}
+
+// The arithmetic above needs the x87 unit at extended precision (64-bit significand), rounding
+// to nearest, with every exception masked: the state a Linux thread starts with. Whatever state
+// the calling thread is in, the row is computed in that one and the caller's comes back after.
+class ExtendedPrecision {
+ public:
+  ExtendedPrecision() {
+    _FPU_GETCW(saved_);
+    fpu_control_t wanted = _FPU_DEFAULT;
+    _FPU_SETCW(wanted);
+  }
+  ~ExtendedPrecision() { _FPU_SETCW(saved_); }
+  ExtendedPrecision(const ExtendedPrecision&) = delete;
+  ExtendedPrecision& operator=(const ExtendedPrecision&) = delete;
+
+ private:
+  fpu_control_t saved_;
+};
+
+}  // namespace
+
+bool escapeRowColours(const RowWindow& window, int k, RowColours& colours, const std::atomic<bool>* cancel) {
+  const ExtendedPrecision precision;
+  const double ci = rowImaginary(k, window.dy, window.yMin);
+  const auto maxIter = window.maxIter;
+  // With no step allowed every count is 0 and every colour 0.
+  if (maxIter <= 0) {
+    colours.fill(0);
+    return true;
+  }
+
+  Lane lanes[kLanes];
+  int active = 0;
+  int nextX = 0;
+  while (active < kLanes && nextX < kPictureColumns) startPixel(lanes[active++], nextX++, window, ci);
+
+  // Each visit to a lane: with n steps taken, the per-point kernel's two tests (|z(n)|² >= 4,
+  // n >= maxIter) decide whether the pixel is finished with count n, else step n + 1 is kept.
+  // advance() computes z(n+1) together with |z(n)|², before the test; a pixel that turns out to
+  // be finished simply drops that z.
+  while (active > 0) {
+    for (int i = 0; i < active;) {
+      Lane& lane = lanes[i];
+      if (lane.n < maxIter) {
+        advance(lane, ci);
+        if (!(lane.m >= 4)) {
+          ++lane.n;
+          ++i;
+          continue;
+        }
+      }
+      colours[static_cast<std::size_t>(lane.x)] =
+          static_cast<std::uint8_t>(escapeColourOfCount(static_cast<std::int16_t>(lane.n), maxIter));
+      if (cancel && cancel->load(std::memory_order_relaxed)) return false;
+      if (nextX < kPictureColumns) {
+        startPixel(lane, nextX++, window, ci);
+        ++i;
+      } else {
+        // No pixel of the row is left to start: the last lane moves into this slot and is
+        // visited here next.
+        lane = lanes[--active];
+      }
+    }
+  }
+  return true;
+}

@@ -1,0 +1,38 @@
+// The escape-time colours of one whole picture row, computed several pixels at a time.
+//
+// Each pixel goes through the operations of the per-point kernel (escape_iteration.h), in the
+// same order, with the same roundings and the same stores to double (the two squares that one step
+// ends with and the next begins with are evaluated once for both), so every colour is bit for bit
+// the one the per-point kernel gives. What differs is the schedule: a few independent pixels of the
+// row are in flight at once, one step of each in turn, and a pixel that escapes hands its slot to
+// the next pixel of the row. The steps of one pixel form a long chain of dependent x87 operations
+// (each rounding to double goes through memory); interleaving lets the processor overlap the
+// chains of different pixels instead of waiting on one.
+//
+// The function touches nothing but its arguments, so worker threads may call it.
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+
+#include "picture/picture.h"
+
+// What a row needs of the picture: its window's left and bottom edges, the pixel steps and the
+// iteration limit.
+struct RowWindow {
+  double xMin;
+  double dx;
+  double yMin;
+  double dy;
+  std::int16_t maxIter;
+};
+
+// The colour indices 0..15 of one row, pixel x at index x.
+using RowColours = std::array<std::uint8_t, kPictureColumns>;
+
+// Computes the colour index of every pixel x = 0..639 of the row k rows above the bottom one
+// (ci = k·dy + yMin, cr = x·dx + xMin) into colours[x]. When `cancel` is given and becomes true,
+// the row is abandoned at the next pixel that escapes and the result is false (colours then
+// holds a partial row); otherwise the result is true.
+bool escapeRowColours(const RowWindow& window, int k, RowColours& colours, const std::atomic<bool>* cancel = nullptr);

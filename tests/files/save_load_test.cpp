@@ -1,0 +1,263 @@
+#include "files/save_load.h"
+
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <bit>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "files/save_load_fixture.h"
+#include "platform/cp865.h"
+#include "platform/machine.h"
+
+namespace {
+
+// The error box's message row, as errorBox writes it.
+std::string errorLine(const char* message) { return std::string(" ") + message + ". Trykk ESC"; }
+
+TEST(PictureFilePath, KeepsTheNamePartInUpperCaseWithThePictureExtension) {
+  const struct {
+    const char* fileName;
+    const char* path;
+  } cases[] = {
+      {"test", "TEST.TDP"},      {"b:x.dat", "X.TDP"},   {"", ".TDP"},         {"   lead", "LEAD.TDP"},
+      {"../up", "UP.TDP"},       {"a\\b\\c.d", "C.TDP"}, {"MiXeD.tdp", "MIXED.TDP"}, {"a.b.c", "A.B.TDP"},
+      {"12345678", "12345678.TDP"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(pictureFilePath(c.fileName), c.path) << '"' << c.fileName << '"';
+}
+
+using TransferTest = ProgramTest;
+
+// The figure is written at the cursor every 4,096 bytes and the cursor goes back over it, so the
+// cells at the start show the latest figure; between updates nothing is written.
+TEST_F(TransferTest, ProgressFiguresEvery4096BytesOverwriteEachOther) {
+  const struct {
+    std::int16_t lines;
+    std::vector<std::string> figures;
+  } cases[] = {
+      {350, {" %03", " %07", " %10", " %14", " %18", " %21", " %25", " %29", " %32", " %36",
+             " %40", " %43", " %47", " %51", " %54", " %58", " %62", " %65", " %69", " %73",
+             " %76", " %80", " %84", " %87", " %91", " %95", " %98"}},
+      {64, {" %20", " %40", " %60", " %80", " %100"}},
+  };
+  fillPatternRows();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.lines);
+    conWindow(3, 6, 20, 6);
+    conClear();
+    conGoto(10, 1);
+    startTransfer(c.lines);
+    std::vector<std::string> shown;
+    bool bytesInOrder = true;
+    for (int n = 0; n < c.lines * kRowBytes; ++n) {
+      const std::string before = screenText(12, 6, 5);
+      const int byte = nextPictureByte();
+      bytesInOrder = bytesInOrder && byte == patternByte(n / kRowBytes, n % kRowBytes);
+      if ((n + 1) % 4096 == 0) {
+        std::string figure = screenText(12, 6, 5);
+        while (figure.back() == ' ') figure.pop_back();
+        shown.push_back(figure);
+        // Four columns back: onto the figure's blank, or onto its percent sign after " %100".
+        EXPECT_EQ(conWhereX(), figure.size() == 5 ? 11 : 10);
+      } else if (screenText(12, 6, 5) != before) {
+        ADD_FAILURE() << "written after byte " << n + 1;
+        break;
+      }
+    }
+    EXPECT_TRUE(bytesInOrder);
+    EXPECT_EQ(shown, c.figures);
+    EXPECT_EQ(nextPictureByte(), -1);
+    EXPECT_EQ(nextPictureByte(), -1);
+  }
+}
+
+TEST_F(TransferTest, StoredBytesFillTheHeaderRowsInOrderThenAreRefused) {
+  fillRows(0xEE);
+  startTransfer(2);
+  for (int n = 0; n < 2 * kRowBytes; ++n) ASSERT_EQ(storePictureByte(static_cast<std::uint8_t>(n)), 0) << n;
+  EXPECT_EQ(storePictureByte(1), -1);
+  for (int n = 0; n < 2 * kRowBytes; ++n)
+    ASSERT_EQ(picture.rows[n / kRowBytes]->bytes[n % kRowBytes], static_cast<std::uint8_t>(n)) << n;
+  for (int i = 0; i < kRowBytes; ++i) ASSERT_EQ(picture.rows[2]->bytes[i], 0xEE);
+}
+
+class LoadCommandTest : public ProgramTest {
+ protected:
+  // The picture before the load: every row byte 0xAB, a window, limit, line count and time of its
+  // own, unsaved so that the load's question comes first.
+  void SetUp() override {
+    ProgramTest::SetUp();
+    fillRows(0xAB);
+    picture.xMin = -1.0;
+    picture.xMax = 0.5;
+    picture.yMin = -0.75;
+    picture.yMax = 0.25;
+    picture.maxIter = 99;
+    picture.linesDone = 350;
+    picture.timeUsed = 1234;
+    picture.unsaved = 1;
+  }
+
+  void expectOldHeaderValues() {
+    EXPECT_EQ(picture.xMin, -1.0);
+    EXPECT_EQ(picture.xMax, 0.5);
+    EXPECT_EQ(picture.yMin, -0.75);
+    EXPECT_EQ(picture.yMax, 0.25);
+    EXPECT_EQ(picture.maxIter, 99);
+    EXPECT_EQ(picture.linesDone, 350);
+    EXPECT_EQ(picture.timeUsed, 1234u);
+  }
+
+  // Rows 0 .. count - 1 hold the pattern.
+  static int patternRows() {
+    int r = 0;
+    for (; r < kPictureRows; ++r)
+      for (int i = 0; i < kRowBytes; ++i)
+        if (picture.rows[r]->bytes[i] != patternByte(r, i)) return r;
+    return r;
+  }
+  static bool rowHolds(int r, std::uint8_t value) {
+    for (int i = 0; i < kRowBytes; ++i)
+      if (picture.rows[r]->bytes[i] != value) return false;
+    return true;
+  }
+};
+
+// N to the save question, Enter on the only file of the list.
+TEST_F(LoadCommandTest, AFileOfFewerRowsReplacesThoseRowsAndTheHeaderValuesOnly) {
+  writeFile("PART.TDP", patternFile(120, 500, -0.5, 0.25, -0.125, 0.5, 65535));
+  press({'n', kKeyEnter});
+  loadPicture();
+  EXPECT_EQ(keysLeft(), 0);
+  EXPECT_EQ(patternRows(), 120);
+  for (int r = 120; r < kPictureRows; ++r) ASSERT_TRUE(rowHolds(r, 0xAB)) << r;
+  EXPECT_EQ(picture.linesDone, 120);
+  EXPECT_EQ(picture.maxIter, 500);
+  EXPECT_EQ(picture.xMin, -0.5);
+  EXPECT_EQ(picture.xMax, 0.25);
+  EXPECT_EQ(picture.yMin, -0.125);
+  EXPECT_EQ(picture.yMax, 0.5);
+  EXPECT_EQ(picture.timeUsed, 65535u);
+  EXPECT_STREQ(picture.fileName, "PART");
+  EXPECT_EQ(picture.unsaved, 0);
+  // The status screen shows the loaded picture; every window is closed again.
+  EXPECT_EQ(now().text(54, 19, 21), "Maks iterasjoner: 500");
+  EXPECT_EQ(now().text(54, 24, 24), "Linjer: 120/350 (34.29%)");
+  EXPECT_EQ(now().text(54, 25, 13), "Tid: 01:00:00");
+  EXPECT_EQ(windows.winDepth, 0);
+}
+
+// The failure number stands right where the progress figure began; the key that answers it is
+// read without the hotkeys (F1 opens no help box) and whole (no scan code is left over); then the
+// error box. The rows decoded before the cut stay, the old window, limit, count and time too.
+TEST_F(LoadCommandTest, ACutBodyShowsTheFailureNumberWaitsForAKeyThenReportsTheReadFailure) {
+  Bytes file = patternFile(350, 500, -0.5, 0.25, -0.125, 0.5, 65535);
+  file.resize(kFileHeaderSize + (file.size() - kFileHeaderSize) / 2);
+  writeFile("CUT.TDP", file);
+  press({'n', kKeyEnter, kKeyF1, kKeyEsc});
+  loadPicture();
+  EXPECT_EQ(keysLeft(), 0);
+  ASSERT_EQ(feeder.screens.size(), 4u);
+  const TextScreen& wait = feeder.screens[2];
+  EXPECT_NE(wait.row(5).find(" HENTER "), std::string::npos);
+  EXPECT_EQ(wait.text(3, 6, 10), " CUT.TDP1%");
+  const TextScreen& box = feeder.screens[3];
+  EXPECT_EQ(box.textLike(3, 3, errorLine(msgReadFailure)), errorLine(msgReadFailure));
+  EXPECT_EQ(box.row(5).find("HJELP"), std::string::npos);
+  EXPECT_EQ(pc::machine().runtime.pendingScanCode, -1);
+
+  const int replaced = patternRows();
+  EXPECT_GT(replaced, 100);
+  EXPECT_LT(replaced, 349);
+  for (int r = replaced + 1; r < kPictureRows; ++r) ASSERT_TRUE(rowHolds(r, 0xAB)) << r;
+  expectOldHeaderValues();
+  EXPECT_STREQ(picture.fileName, "CUT");
+  EXPECT_EQ(picture.unsaved, 0);
+  EXPECT_EQ(windows.winDepth, 0);
+}
+
+// Files the checks refuse: the message, and nothing of the picture changed but its file name.
+TEST_F(LoadCommandTest, RefusedFilesNameTheirFaultAndLeaveThePictureAlone) {
+  Bytes wrongEnd = patternFile(1, 320, -2.11, 1.12, -1.25, 1.25, 0);
+  wrongEnd[20] = 1;  // the signature's final zero byte
+  Bytes newer = patternFile(1, 320, -2.11, 1.12, -1.25, 1.25, 0);
+  newer[22] = 3;
+  Bytes tooManyLines = patternFile(1, 320, -2.11, 1.12, -1.25, 1.25, 0);
+  tooManyLines[64] = 351 & 0xFF;
+  tooManyLines[65] = 351 >> 8;
+  Bytes negativeLines = tooManyLines;
+  negativeLines[64] = 0xFF;
+  negativeLines[65] = 0xFF;
+  const struct {
+    const char* name;
+    Bytes bytes;
+    const char* message;
+  } cases[] = {
+      {"OTHER", Bytes(200, 'x'), msgBadFormat},
+      {"WRONGEND", wrongEnd, msgBadFormat},
+      {"SHORT", Bytes(wrongEnd.begin(), wrongEnd.begin() + 40), msgBadFormat},
+      {"NEWER", newer, msgNewerVersion},
+      {"MANY", tooManyLines, msgBadLineCount},
+      {"NEGATIVE", negativeLines, msgBadLineCount},
+  };
+  picture.unsaved = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = std::string(c.name) + ".TDP";
+    writeFile(path, c.bytes);
+    feeder.screens.clear();
+    press({kKeyEnter, kKeyEsc});
+    loadPicture();
+    EXPECT_EQ(keysLeft(), 0);
+    ASSERT_EQ(feeder.screens.size(), 2u);
+    EXPECT_EQ(feeder.screens[1].textLike(3, 3, errorLine(c.message)), errorLine(c.message));
+    EXPECT_STREQ(picture.fileName, c.name);
+    for (int r = 0; r < kPictureRows; ++r) ASSERT_TRUE(rowHolds(r, 0xAB)) << r;
+    EXPECT_EQ(picture.unsaved, 0);
+    expectOldHeaderValues();
+    std::remove(path.c_str());
+  }
+}
+
+// A file whose body cannot be written (the file size limit stands for a full disk): one error box,
+// the header still written over the start, and the picture still unsaved, so that it is offered
+// for saving again before it is replaced.
+TEST_F(ProgramTest, ABodyThatCannotBeWrittenLeavesHeaderAndPartOfTheBodyAndThePictureUnsaved) {
+  fillPatternRows();
+  picture.linesDone = 350;
+  picture.unsaved = 1;
+  type("big");
+  press({kKeyEnter, kKeyEsc});
+
+  constexpr rlim_t kLimit = 12000;
+  rlimit before{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+  if (before.rlim_max != RLIM_INFINITY && before.rlim_max < kLimit) GTEST_SKIP() << "file size limit too small";
+  const auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+  rlimit limited = before;
+  limited.rlim_cur = kLimit;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+  savePicture();
+  setrlimit(RLIMIT_FSIZE, &before);
+  signal(SIGXFSZ, oldHandler);
+
+  EXPECT_EQ(keysLeft(), 0);
+  ASSERT_EQ(feeder.screens.size(), 5u);
+  const TextScreen& box = feeder.screens[4];
+  const std::string writeFailure = errorLine("Feil under skriving til datafil");
+  EXPECT_EQ(box.textLike(3, 3, writeFailure), writeFailure);
+  EXPECT_EQ(box.text(3, 6, 9), " BIG.TDP ");
+  EXPECT_EQ(picture.unsaved, 1);
+  EXPECT_STREQ(picture.fileName, "big");
+  const Bytes file = readFile("BIG.TDP");
+  ASSERT_EQ(file.size(), kLimit);
+  std::uint8_t expected[kFileHeaderSize];
+  encodeFileHeader(makeFileHeader(picture), expected);
+  EXPECT_EQ(Bytes(file.begin(), file.begin() + kFileHeaderSize), Bytes(expected, expected + kFileHeaderSize));
+  EXPECT_EQ(windows.winDepth, 0);
+}
+
+}  // namespace

@@ -1,0 +1,363 @@
+// The window frontend as a person uses it: the built trolldyp on a private X server, real key
+// presses through xdotool, the window's pixels and title read back from the server.
+//
+// The window renders with SDL's software renderer here: the X server has no graphics card, and
+// Mesa's software OpenGL would only make the runs slower (and unloads itself in a way that the
+// leak checker cannot attribute). The pixels are the same.
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "frontend/png/png_file.h"
+#include "sdl/child_process.h"
+#include "sdl/x11_session.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using sdltest::ChildProcess;
+using sdltest::Image;
+using sdltest::WindowInfo;
+using sdltest::XServer;
+
+constexpr auto kStartTimeout = 20s;  // a sanitizer build starts slowly
+constexpr auto kReactTimeout = 10s;
+
+class SdlWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string why;
+    if (!server_.start(why)) GTEST_SKIP() << "no X server for the window tests: " << why;
+    char pattern[] = "/tmp/trolldyp-sdl-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+  }
+
+  void TearDown() override {
+    child_.kill();
+    if (!dir_.empty()) std::filesystem::remove_all(dir_);
+  }
+
+  std::string path(const std::string& name) const { return dir_ + "/" + name; }
+
+  // Starts trolldyp with a window at scale 1 (raw pixels unless told) plus `args`, and waits for
+  // its window.
+  WindowInfo launch(std::vector<std::string> args, const std::string& aspect = "square") {
+    std::vector<std::string> argv{TROLLDYP_BINARY, "--display", "sdl", "--scale", "1", "--aspect", aspect};
+    std::map<std::string, std::string> env;
+    argv.insert(argv.end(), args.begin(), args.end());
+    env.emplace("DISPLAY", server_.display());
+    env.emplace("TROLLDYP_KEYLOG", "1");
+    env.emplace("SDL_RENDER_DRIVER", "software");
+    env.emplace("SDL_FRAMEBUFFER_ACCELERATION", "0");
+    env.emplace("SDL_AUDIODRIVER", "dummy");
+    env.emplace("LSAN_OPTIONS", "suppressions=" TROLLDYP_SOURCE_DIR "/tests/sdl/lsan-sdl.supp");
+    EXPECT_TRUE(child_.start(argv, dir_, env, path("out.txt"), path("err.txt")));
+    const auto window = server_.waitForWindow("TROLLDYP", kStartTimeout);
+    EXPECT_TRUE(window) << "no window; standard error: " << sdltest::readFile(path("err.txt"));
+    if (window) server_.xdotool({"windowfocus", "--sync", std::to_string(window->id)});
+    return window.value_or(WindowInfo{});
+  }
+
+  // Waits until the window shows exactly the image; the number of differing pixels seen last.
+  long differenceAfterWaiting(const WindowInfo& window, const render::Frame& expected) {
+    long differing = -1;
+    const auto end = std::chrono::steady_clock::now() + kReactTimeout;
+    while (std::chrono::steady_clock::now() < end) {
+      const auto image = server_.capture(window.id);
+      if (image && image->width == expected.width && image->height == expected.height) {
+        differing = 0;
+        for (std::size_t i = 0; i < image->rgb.size(); i += 3)
+          if (image->rgb[i] != expected.rgb[i] || image->rgb[i + 1] != expected.rgb[i + 1] ||
+              image->rgb[i + 2] != expected.rgb[i + 2])
+            ++differing;
+        if (differing == 0) return 0;
+      }
+      std::this_thread::sleep_for(50ms);
+    }
+    return differing;
+  }
+
+  std::string titleAfterWaiting(const WindowInfo& window, const std::string& wanted) {
+    std::string title;
+    const auto end = std::chrono::steady_clock::now() + kReactTimeout;
+    while (std::chrono::steady_clock::now() < end) {
+      if (const auto info = server_.window(window.id)) title = info->title;
+      if (title == wanted) break;
+      std::this_thread::sleep_for(20ms);
+    }
+    return title;
+  }
+
+  // The keystroke words the window put into the keyboard buffer, as its key log says.
+  std::vector<std::string> loggedKeys() {
+    std::vector<std::string> keys;
+    std::istringstream err(sdltest::readFile(path("err.txt")));
+    for (std::string line; std::getline(err, line);)
+      if (line.rfind("trolldyp: key ", 0) == 0) keys.push_back(line.substr(14));
+    return keys;
+  }
+
+  std::vector<std::string> loggedKeysAfterWaiting(std::size_t count,
+                                                 std::chrono::milliseconds timeout = kReactTimeout) {
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    std::vector<std::string> keys = loggedKeys();
+    while (keys.size() < count && std::chrono::steady_clock::now() < end) {
+      std::this_thread::sleep_for(20ms);
+      keys = loggedKeys();
+    }
+    return keys;
+  }
+
+  // The confirmation box that a close request opens (another window of the same name).
+  std::optional<WindowInfo> closeBox(const WindowInfo& main) {
+    server_.requestClose(main.id);
+    return server_.waitForWindow("TROLLDYP", kReactTimeout, main.id);
+  }
+
+  // Ends the run through the window's close button and the box's "Ja"; the exit code. A run that
+  // ends by itself meanwhile gives its own code.
+  std::optional<int> closeAndConfirm(const WindowInfo& main) {
+    if (child_.running()) server_.requestClose(main.id);
+    const auto end = std::chrono::steady_clock::now() + kReactTimeout;
+    while (child_.running() && std::chrono::steady_clock::now() < end) {
+      if (const auto box = server_.waitForWindow("TROLLDYP", 20ms, main.id)) {
+        server_.xdotool({"key", "--window", std::to_string(box->id), "Return"});
+        break;
+      }
+    }
+    return child_.wait(kReactTimeout);
+  }
+
+  // Reads a PNG file that the run writes, once it is complete.
+  render::Frame readPicture(const std::string& name) {
+    std::string error;
+    std::optional<render::Frame> frame;
+    const auto end = std::chrono::steady_clock::now() + kReactTimeout;
+    while (!(frame = png::readPng(path(name), error)) && std::chrono::steady_clock::now() < end)
+      std::this_thread::sleep_for(20ms);
+    EXPECT_TRUE(frame) << error;
+    return frame.value_or(render::Frame{});
+  }
+
+  // The attribute rows of a dump the program writes, once it exists.
+  std::vector<std::string> blinkingCellsAfterWaiting(const std::string& name) {
+    const auto end = std::chrono::steady_clock::now() + kReactTimeout;
+    while (std::chrono::steady_clock::now() < end) {
+      std::ifstream in(path(name));
+      const auto dump = nlohmann::json::parse(in, nullptr, false);
+      if (!dump.is_discarded() && dump.contains("attributes")) return dump["attributes"].get<std::vector<std::string>>();
+      std::this_thread::sleep_for(20ms);
+    }
+    return {};
+  }
+
+  XServer server_;
+  ChildProcess child_;
+  std::string dir_;
+};
+
+TEST_F(SdlWindow, ShowsTheScreenAsASnapshotShowsIt) {
+  // The program opens with its about box, whose "Trykk en tast" blinks (attribute bit 7).
+  const WindowInfo window = launch({"--keys", "{snap snap.png}{dump d.json}"});
+  EXPECT_EQ(window.width, 640);
+  EXPECT_EQ(window.height, 350);
+  const render::Frame snap = readPicture("snap.png");
+  const std::vector<std::string> attributes = blinkingCellsAfterWaiting("d.json");
+  ASSERT_EQ(attributes.size(), 25u);
+  // The window matches the snapshot whenever blinking text shows,
+  EXPECT_EQ(differenceAfterWaiting(window, snap), 0);
+  // and in between it differs from it only in cells whose attribute has bit 7 set.
+  std::optional<Image> hidden;
+  const auto end = std::chrono::steady_clock::now() + kReactTimeout;
+  while (!hidden && std::chrono::steady_clock::now() < end) {
+    const auto image = server_.capture(window.id);
+    if (image && image->width == snap.width && image->height == snap.height && image->rgb != snap.rgb) hidden = image;
+    std::this_thread::sleep_for(20ms);
+  }
+  ASSERT_TRUE(hidden) << "the blinking text never blinked";
+  for (int y = 0; y < snap.height; ++y)
+    for (int x = 0; x < snap.width; ++x) {
+      const render::Rgb s = snap.at(x, y);
+      const std::uint32_t expected = std::uint32_t(s.r) << 16 | std::uint32_t(s.g) << 8 | s.b;
+      if (hidden->pixel(x, y) != expected) {
+        const char high = attributes[std::size_t(y / 14)][std::size_t(x / 8) * 2];
+        EXPECT_TRUE(high >= '8') << "pixel " << x << ", " << y << " changed";
+      }
+    }
+  EXPECT_EQ(closeAndConfirm(window), 0);
+}
+
+TEST_F(SdlWindow, FourToThreeKeepsTheMonitorsProportionsInAnyWindow) {
+  const WindowInfo window = launch({}, "4:3");
+  EXPECT_EQ(window.width, 640);
+  EXPECT_EQ(window.height, 480);
+  // A wider window: the 640 × 480 picture sits in the middle with black bars either side.
+  // (All of it on the screen, so that the X server can read its pixels back.)
+  server_.xdotool({"windowmove", "--sync", std::to_string(window.id), "0", "0"});
+  server_.xdotool({"windowsize", "--sync", std::to_string(window.id), "1000", "480"});
+  const auto inked = [](const Image& image, int x0, int x1) {
+    for (int y = 0; y < image.height; ++y)
+      for (int x = x0; x < x1; ++x)
+        if (image.pixel(x, y) != 0) return true;
+    return false;
+  };
+  std::optional<Image> image;
+  const auto end = std::chrono::steady_clock::now() + kReactTimeout;
+  do {
+    std::this_thread::sleep_for(50ms);
+    image = server_.capture(window.id);
+  } while (std::chrono::steady_clock::now() < end && !(image && image->width == 1000 && inked(*image, 180, 260)));
+  ASSERT_TRUE(image);
+  ASSERT_EQ(image->width, 1000);
+  EXPECT_TRUE(inked(*image, 180, 260)) << "the title at the picture's top left";
+  EXPECT_FALSE(inked(*image, 0, 180)) << "left bar";
+  EXPECT_FALSE(inked(*image, 820, 1000)) << "right bar";
+  EXPECT_EQ(closeAndConfirm(window), 0);
+}
+
+struct TypedKey {
+  const char* name;
+  std::vector<std::string> xdotool;
+  const char* keystroke;  // the BIOS word: scan code, character
+};
+
+void PrintTo(const TypedKey& key, std::ostream* out) { *out << key.name; }
+
+class SdlWindowKeys : public SdlWindow, public ::testing::WithParamInterface<TypedKey> {};
+
+TEST_P(SdlWindowKeys, ArriveAsThePcKeyboardTypesThem) {
+  // Type only once the program waits for a key in its about box: its opening animation pumps
+  // events too, and the first keys of a slow start would otherwise race the window's set-up.
+  const WindowInfo window = launch({"--keys", "{dump ready.json}"});
+  ASSERT_EQ(blinkingCellsAfterWaiting("ready.json").size(), 25u);
+  // xdotool types a character its keymap lacks (ø, å, æ) by binding it to a spare key code for
+  // the moment of the press; a client that reads the keymap late can miss that moment, so a key
+  // that never arrived is typed once more.
+  std::vector<std::string> keys;
+  for (int attempt = 0; attempt < 3 && keys.empty(); ++attempt) {
+    ASSERT_TRUE(server_.xdotool(GetParam().xdotool));
+    keys = loggedKeysAfterWaiting(1, 3s);
+  }
+  ASSERT_FALSE(keys.empty()) << "standard error: " << sdltest::readFile(path("err.txt"));
+  EXPECT_EQ(keys.front(), GetParam().keystroke);
+  EXPECT_EQ(closeAndConfirm(window), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SdlWindowKeys,
+    ::testing::Values(TypedKey{"LowerA", {"type", "a"}, "1e61"}, TypedKey{"UpperA", {"key", "shift+a"}, "1e41"},
+                      TypedKey{"OSlash", {"type", "ø"}, "009b"}, TypedKey{"ARing", {"type", "å"}, "0086"},
+                      TypedKey{"AE", {"type", "æ"}, "0091"}, TypedKey{"Digit", {"type", "1"}, "0231"},
+                      TypedKey{"Enter", {"key", "Return"}, "1c0d"}, TypedKey{"Esc", {"key", "Escape"}, "011b"},
+                      TypedKey{"Up", {"key", "Up"}, "4800"}, TypedKey{"F10", {"key", "F10"}, "4400"},
+                      TypedKey{"ShiftF1", {"key", "shift+F1"}, "5400"}, TypedKey{"CtrlY", {"key", "ctrl+y"}, "1519"},
+                      TypedKey{"AltX", {"key", "alt+x"}, "2d00"}, TypedKey{"CtrlUp", {"key", "ctrl+Up"}, "8d00"},
+                      TypedKey{"CtrlKpMinus", {"key", "ctrl+KP_Subtract"}, "8e00"},
+                      TypedKey{"CtrlKp5", {"key", "ctrl+KP_5"}, "8f00"},
+                      TypedKey{"CtrlKpPlus", {"key", "ctrl+KP_Add"}, "9000"},
+                      TypedKey{"KpMinus", {"key", "KP_Subtract"}, "4a2d"}),
+    [](const ::testing::TestParamInfo<TypedKey>& info) { return std::string(info.param.name); });
+
+TEST_F(SdlWindow, ScrollLockTogglesTheBiosFlagShownInTheTitle) {
+  // The script's {ScrollLock} turns it on before the window's keyboard takes over.
+  const WindowInfo window = launch({"--keys", "{ScrollLock}"});
+  EXPECT_EQ(titleAfterWaiting(window, "TROLLDYP [Scroll Lock]"), "TROLLDYP [Scroll Lock]");
+  server_.xdotool({"key", "Scroll_Lock"});
+  EXPECT_EQ(titleAfterWaiting(window, "TROLLDYP"), "TROLLDYP");
+  server_.xdotool({"key", "Scroll_Lock"});
+  EXPECT_EQ(titleAfterWaiting(window, "TROLLDYP [Scroll Lock]"), "TROLLDYP [Scroll Lock]");
+  EXPECT_TRUE(loggedKeys().empty()) << "Scroll Lock is no keystroke";
+  EXPECT_TRUE(child_.running());
+  EXPECT_EQ(closeAndConfirm(window), 0);
+}
+
+TEST_F(SdlWindow, ClosingAsksFirstAndNoGoesOn) {
+  const WindowInfo window = launch({});
+  auto box = closeBox(window);
+  ASSERT_TRUE(box) << "no confirmation box";
+  server_.xdotool({"key", "--window", std::to_string(box->id), "Escape"});
+  // "Nei": the box goes, the run goes on.
+  const auto end = std::chrono::steady_clock::now() + kReactTimeout;
+  while (server_.window(box->id) && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(20ms);
+  EXPECT_FALSE(server_.window(box->id));
+  std::this_thread::sleep_for(200ms);
+  EXPECT_TRUE(child_.running());
+  // "Ja": the run ends with exit code 0.
+  box = closeBox(window);
+  ASSERT_TRUE(box) << "no confirmation box the second time";
+  server_.xdotool({"key", "--window", std::to_string(box->id), "Return"});
+  EXPECT_EQ(child_.wait(kReactTimeout), 0);
+}
+
+TEST_F(SdlWindow, F12WritesTheScreenUnderTheFirstFreeName) {
+  {
+    std::ofstream taken(path("TROLLDYP-000.PNG"));
+    taken << "kept";
+  }
+  const WindowInfo window = launch({"--keys", "{snap snap.png}"});
+  const render::Frame snap = readPicture("snap.png");  // the program waits for a key now
+  server_.xdotool({"key", "F12"});
+  const std::string note = "TROLLDYP - skjermbildet er lagret som TROLLDYP-001.PNG";
+  EXPECT_EQ(titleAfterWaiting(window, note), note);
+  const render::Frame shot = readPicture("TROLLDYP-001.PNG");
+  EXPECT_EQ(shot.width, snap.width);
+  EXPECT_EQ(shot.height, snap.height);
+  EXPECT_TRUE(shot.rgb == snap.rgb) << "the screenshot shows what a snapshot shows";
+  EXPECT_EQ(sdltest::readFile(path("TROLLDYP-000.PNG")), "kept");
+  // F12, F11 and Alt+Enter (full screen) never reach the program.
+  server_.xdotool({"key", "F11"});
+  server_.xdotool({"key", "F11"});
+  server_.xdotool({"key", "alt+Return"});
+  server_.xdotool({"key", "alt+Return"});
+  std::this_thread::sleep_for(200ms);
+  EXPECT_TRUE(loggedKeys().empty());
+  EXPECT_TRUE(child_.running());
+  EXPECT_EQ(closeAndConfirm(window), 0);
+}
+
+TEST(SdlWithoutDisplay, AutoAndSdlFailWithAClearMessage) {
+  char pattern[] = "/tmp/trolldyp-nodisplay-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const std::string dir = pattern;
+  struct Case {
+    const char* display;
+    const char* message;
+  };
+  for (const Case c : {Case{"auto", "trolldyp: no display can be opened"}, Case{"sdl", "trolldyp: "}}) {
+    ChildProcess child;
+    ASSERT_TRUE(child.start({TROLLDYP_BINARY, "--display", c.display}, dir,
+                            {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", ""}}, dir + "/out.txt",
+                            dir + "/err.txt"));
+    EXPECT_EQ(child.wait(kStartTimeout), 2) << c.display;
+    // One line of our own (the desktop libraries that SDL tries may add their own complaints).
+    std::vector<std::string> ours;
+    std::istringstream err(sdltest::readFile(dir + "/err.txt"));
+    for (std::string line; std::getline(err, line);)
+      if (line.rfind("trolldyp: ", 0) == 0) ours.push_back(line);
+    ASSERT_EQ(ours.size(), 1u) << c.display;
+    EXPECT_EQ(ours[0].rfind(c.message, 0), 0u) << ours[0];
+    if (std::string(c.display) == "auto") {
+      EXPECT_NE(ours[0].find("--display none"), std::string::npos) << ours[0];
+    }
+  }
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
