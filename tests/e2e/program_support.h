@@ -33,6 +33,8 @@ class Dump {
     json_ = nlohmann::json::parse(in);
     if (json_.contains("text"))
       for (const auto& row : json_["text"]) cells_.push_back(splitCells(row.get<std::string>()));
+    if (json_.contains("attributes")) attributes_ = json_["attributes"].get<std::vector<std::string>>();
+    if (json_.contains("pixels")) pixels_ = json_["pixels"].get<std::vector<std::string>>();
   }
 
   const nlohmann::json& json() const { return json_; }
@@ -55,7 +57,7 @@ class Dump {
     return cells_[y - 1][x - 1];
   }
   int attr(int x, int y) const {
-    return std::stoi(json_["attributes"][y - 1].get<std::string>().substr(std::size_t(x - 1) * 2, 2), nullptr, 16);
+    return std::stoi(attributes_.at(std::size_t(y - 1)).substr(std::size_t(x - 1) * 2, 2), nullptr, 16);
   }
   // True when the count cells from (x, y) all have the attribute.
   bool allAttr(int x, int y, int count, int attribute) const {
@@ -63,13 +65,14 @@ class Dump {
       if (attr(x + i, y) != attribute) return false;
     return true;
   }
+  // The colour number of pixel (x, y) in mode 10h.
   int pixel(int x, int y) const {
-    const char digit = json_["pixels"][y].get<std::string>()[std::size_t(x)];
+    const char digit = pixels_.at(std::size_t(y)).at(std::size_t(x));
     return digit <= '9' ? digit - '0' : digit - 'a' + 10;
   }
-  std::vector<std::string> pixelRows() const { return json_["pixels"].get<std::vector<std::string>>(); }
+  const std::vector<std::string>& pixelRows() const { return pixels_; }
   std::vector<std::string> textRows() const { return json_["text"].get<std::vector<std::string>>(); }
-  std::vector<std::string> attributeRows() const { return json_["attributes"].get<std::vector<std::string>>(); }
+  const std::vector<std::string>& attributeRows() const { return attributes_; }
 
  private:
   static std::vector<std::string> splitCells(const std::string& utf8) {
@@ -85,6 +88,8 @@ class Dump {
 
   nlohmann::json json_;
   std::vector<std::vector<std::string>> cells_;
+  std::vector<std::string> attributes_;
+  std::vector<std::string> pixels_;  // 350 rows of 640 hex digits
 };
 
 // Whether two dumps show the same text screen (every cell and attribute), naming the first row

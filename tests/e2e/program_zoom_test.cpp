@@ -49,6 +49,28 @@ TEST_F(ProgramZoom, PlusAndMinusStopAtTheirLimits) {
   EXPECT_NEAR(panelValue(wide, 23) - panelValue(wide, 22), 2.5, 1e-12);
 }
 
+TEST_F(ProgramZoom, MovesStopAtTheEdgesOfTheWindow) {
+  const double dx = 3.23 / 640;
+  const struct {
+    const char* name;
+    std::string keys;
+    double centreX;
+  } cases[] = {
+      {"Left with the centre on xMin", "{Home}{Left}", -2.11},
+      {"Left one step inside xMin", "{Home}{Right}{Left}", -2.11},
+      {"large right ten steps from xMax", "{End}" + repeated("{Left}", 10) + "{ScrollLock}{Right}", 1.12 - 10 * dx},
+      {"large right twenty steps from xMax", "{End}" + repeated("{Left}", 20) + "{ScrollLock}{Right}", 1.12 - 5 * dx},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const RunResult r = runScript(std::string(kAfterAbout) + kFirstRowOnly + c.keys + "{Enter}N{dump z.json}A");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const Dump z(path("z.json"));
+    EXPECT_NEAR((panelValue(z, 20) + panelValue(z, 21)) / 2, c.centreX, 1e-12);
+    EXPECT_NEAR(panelValue(z, 21) - panelValue(z, 20), 20 * dx, 1e-14);
+  }
+}
+
 TEST_F(ProgramZoom, EscAfterMovingKeepsThePictureAndAsksNothing) {
   const std::string script = std::string(kAfterAbout) + kFirstRowOnly +
                              "{Left}++{Up}{Home}{PgUp}{ScrollLock}{Right}{Down}-{Esc}{dump e.json}AN";
@@ -74,16 +96,18 @@ TEST_F(ProgramZoom, HideAndBlackAndWhite) {
       g5(path("g5.json"));
   for (const Dump* g : {&g1, &g2, &g3, &g4, &g5}) EXPECT_EQ(g->mode(), 16);
   // Below the first row the screen is black; the marks show there in colour 15, and only there.
+  const std::string black(640, '0');
   int marks = 0;
-  for (int y = 1; y < 350; ++y)
-    for (int x = 0; x < 640; ++x) {
-      EXPECT_EQ(g2.pixel(x, y), 0);
+  for (int y = 1; y < 350; ++y) {
+    EXPECT_EQ(g2.pixelRows()[y], black) << y;
+    if (g1.pixelRows()[y] == black) continue;
+    for (int x = 0; x < 640; ++x)
       if (g1.pixel(x, y) != 0) {
         ++marks;
         EXPECT_EQ(g1.pixel(x, y), 15);
         EXPECT_TRUE(x >= 309 && x <= 329 && y >= 168 && y <= 179) << x << ", " << y;
       }
-    }
+  }
   EXPECT_EQ(marks, 32);
   EXPECT_EQ(g2.pixelRows()[0], g1.pixelRows()[0]);
   EXPECT_EQ(g3.pixelRows(), g1.pixelRows());

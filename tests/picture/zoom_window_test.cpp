@@ -251,7 +251,7 @@ TEST_F(ZoomWindow, SizeStaysBetweenOneAndThreeHundredTwentySteps) {
     int times;
     long double steps;
   } cases[] = {
-      {kPlus, 1, 11}, {kPlus, 309, 319}, {kPlus, 310, 320}, {kPlus, 400, 320},
+      {kPlus, 1, 11}, {kPlus, 309, 319}, {kPlus, 310, 320}, {kPlus, 320, 320}, {kPlus, 400, 320},
       {kMinus, 1, 9}, {kMinus, 9, 1},    {kMinus, 30, 1},
   };
   for (const auto& c : cases) {
