@@ -10,7 +10,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -33,6 +32,7 @@
 #include "screen/window.h"
 #include "shell/startup.h"
 #include "shell/status_screen.h"
+#include "shell/shell_fixture.h"
 
 namespace {
 
@@ -115,63 +115,22 @@ std::vector<Point> markPixels(int xl, int xr, int yt, int yb) {
   return points;
 }
 
-// Answers every key wait with the next queued keystroke, after running the check queued before
-// it; ends the run (exit code 3) when nothing is left.
-class ZoomHost : public pc::HostEvents {
- public:
-  struct Step {
-    std::uint16_t keystroke = 0;
-    std::function<void()> check;
-  };
-  std::deque<Step> steps;
-  int waits = 0;
-
-  void idle() override { answer(); }
-  void keyWait() override { answer(); }
-
- private:
-  void answer() {
-    if (bios::keystrokesWaiting() > 0) return;
-    ++waits;
-    while (!steps.empty()) {
-      Step step = std::move(steps.front());
-      steps.pop_front();
-      if (step.check) step.check();
-      if (step.keystroke == kScrollLockOn || step.keystroke == kScrollLockOff) {
-        bda::setScrollLock(step.keystroke == kScrollLockOn);
-      } else if (step.keystroke != 0) {
-        bios::storeKeystroke(step.keystroke);
-        return;
-      }
-    }
-    throw pc::ExitRequest{3};
-  }
-};
-
-class ZoomWindow : public ::testing::Test {
+// The shell's fixture (every module in its start-up state, keys typed at the program's key
+// waits) with the picture's rows in test storage, the status screen and the hotkeys of the
+// menu, and a printer file of the test's own.
+class ZoomWindow : public shelltest::ShellTest {
  protected:
   void SetUp() override {
     printerFile = fs::temp_directory_path() / ("trolldyp-zoom-" + std::to_string(::getpid()) + ".prn");
     fs::remove(printerFile);
-    pc::boot({.adapter = pc::AdapterKind::Ega, .printerPath = printerFile.string()});
-    console = ConsoleState{};
-    screen = ScreenState{};
-    windows = WindowState{};
-    hotkeys = HotkeyTable{};
-    egaDriver = EgaDriverState{};
-    egaMode = EgaModeState{};
-    boxFlags = BoxFlags{};
-    graphicsUsed = 0;
-    savedTextMode = 3;
+    bootMachine({.adapter = pc::AdapterKind::Ega, .printerPath = printerFile.string()});
     for (int r = 0; r < kPictureRows; ++r) picture.rows[r] = &rowStore()[r];
     clearPicture();
-    pc::attachHost(&host);
     showStatus();
     registerHotkeys();
   }
   void TearDown() override {
-    pc::attachHost(nullptr);
-    while (windows.winDepth > 0) winClose();
+    ShellTest::TearDown();
     for (PictureRow*& row : picture.rows) row = nullptr;
     fs::remove(printerFile);
   }
@@ -181,25 +140,27 @@ class ZoomWindow : public ::testing::Test {
     return store;
   }
 
-  void press(std::initializer_list<std::uint16_t> keys) {
-    for (std::uint16_t k : keys) host.steps.push_back({k, {}});
+  // Queues keystrokes, one wait each; kScrollLockOn and kScrollLockOff switch Scroll Lock at that
+  // point instead.
+  void press(const std::vector<std::uint16_t>& keys) {
+    for (std::uint16_t k : keys) {
+      if (k == kScrollLockOn || k == kScrollLockOff)
+        atWait([on = k == kScrollLockOn] { bda::setScrollLock(on); });
+      else
+        ShellTest::press({k});
+    }
   }
-  void pressTimes(std::uint16_t key, int times) {
-    for (int i = 0; i < times; ++i) host.steps.push_back({key, {}});
-  }
-  void atWait(std::function<void()> check) { host.steps.push_back({0, std::move(check)}); }
+  void pressTimes(std::uint16_t key, int times) { press(std::vector<std::uint16_t>(std::size_t(times), key)); }
 
   // showPicture's road into the zoom window, without computing: graphics mode on, then the key
   // loop with the current window's steps and the default palette.
   int runZoom() {
     enterGraphics();
     if (beforeZoom) beforeZoom();
-    try {
+    const int code = exitCodeOf([] {
       runZoomWindow(pixelSteps(picture.xMin, picture.xMax, picture.yMin, picture.yMax), defaultPalette);
-    } catch (const pc::ExitRequest& request) {
-      return request.code;
-    }
-    return 0;
+    });
+    return code == -1 ? 0 : code;
   }
 
   // The centre and the half-width in pixel steps of the committed window.
@@ -213,7 +174,6 @@ class ZoomWindow : public ::testing::Test {
     return {std::istreambuf_iterator<char>(in), {}};
   }
 
-  ZoomHost host;
   std::function<void()> beforeZoom;
   fs::path printerFile;
 };
@@ -296,7 +256,7 @@ TEST_F(ZoomWindow, MovesFollowTheirEdgeRules) {
     SCOPED_TRACE(c.name);
     clearPicture();
     bda::setScrollLock(false);
-    for (std::uint16_t k : c.keys) host.steps.push_back({k, {}});
+    press(c.keys);
     press({kEnter});
     EXPECT_EQ(runZoom(), 0);
     EXPECT_NEAR(centreX(), c.x, 1e-9L * kDx);
@@ -350,7 +310,7 @@ TEST_F(ZoomWindow, CornerMarksInvertThePixelsAndHideShowsTheSameRectangle) {
   });
   press({kEscape});
   EXPECT_EQ(runZoom(), 0);
-  EXPECT_TRUE(host.steps.empty());
+  EXPECT_TRUE(stepsLeft() == 0);
 }
 
 TEST_F(ZoomWindow, BlackAndWhiteSwitchesThePaletteAndBackToTheDefaults) {
@@ -395,7 +355,7 @@ TEST_F(ZoomWindow, EscKeepsThePictureAndAsksNothing) {
   const Picture before = picture;
   press({kLeft, kPlus, kUp, kScrollLockOn, kDown, kF1, kEscape});
   EXPECT_EQ(runZoom(), 0);
-  EXPECT_TRUE(host.steps.empty());
+  EXPECT_TRUE(stepsLeft() == 0);
   EXPECT_EQ(host.waits, 6);
   EXPECT_TRUE(samePicture(picture, before));
   EXPECT_EQ(bda::videoMode(), 3);
@@ -445,7 +405,7 @@ TEST_F(ZoomWindow, WindowWithoutWidthDrawsNoMarksAndIsNotReplaced) {
   atWait([] { EXPECT_EQ(pixelsOfColour(0), 640u * 350); });
   press({kPlus, kLeft, kScrollLockOn, kRight, kEnter});
   EXPECT_EQ(runZoom(), 0);
-  EXPECT_TRUE(host.steps.empty());
+  EXPECT_TRUE(stepsLeft() == 0);
   EXPECT_TRUE(samePicture(picture, before));
 
   // A window without height zooms to one without height, which is a finite window.
