@@ -240,6 +240,7 @@ void conRestoreRect(int left, int top, int right, int bottom, const void* buffer
 // invisible one, so it is switched off while the shape is set. The console then starts afresh
 // on the new screen.
 void conSetMode(int mode) {
+  ensureInit();
   bios::setVideoMode(static_cast<std::uint8_t>(mode & 0xFF));
   if ((mode & kFont8x8Bit) != 0 && bios::getEgaInformation().bl != kNoEgaAnswer) {
     bios::selectPage(0);
@@ -274,10 +275,16 @@ void conClearEol() {
   bios::scrollUp(0, console.attribute, console.row, console.column, console.row, console.right);
 }
 
-int conColumns() { return bda::columns(); }
+// The screen's size is a console operation like the others: the first call initialises the
+// console. conInit asks for the size itself, after it has marked the console initialised.
+int conColumns() {
+  ensureInit();
+  return bda::columns();
+}
 
 // Without an EGA-class BIOS the screen has 25 rows; otherwise the BIOS keeps rows - 1 in 40:84h.
 int conRows() {
+  ensureInit();
   if (bios::getEgaInformation().bl == kNoEgaAnswer) return 25;
   return static_cast<std::uint8_t>(bda::rowsMinusOne() + 1);
 }

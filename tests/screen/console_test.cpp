@@ -33,6 +33,28 @@ TEST_F(ConsoleTest, InitialisesFromTheScreenAndTheCellUnderTheCursor) {
   EXPECT_EQ(conVideoPtr(), (pc::FarPtr{0xB800, 0}));
 }
 
+// Asking for the screen's size is the console's first use as much as any output is: the
+// attribute under the cursor at that moment becomes the console's attribute.
+TEST_F(ConsoleTest, SizeQueriesInitialiseTheConsole) {
+  struct Case {
+    const char* name;
+    int (*query)();
+    int expect;
+  };
+  const Case cases[] = {{"columns", conColumns, 80}, {"rows", conRows, 25}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    bootMachine({});
+    putCell(1, 1, ' ', 0x1E);
+    EXPECT_EQ(c.query(), c.expect);
+    putCell(1, 1, ' ', 0x4F);
+    TextInfo info;
+    conGetInfo(&info);
+    EXPECT_EQ(info.attribute, 0x1E);
+    EXPECT_EQ(info.normalAttribute, 0x1E);
+  }
+}
+
 TEST_F(ConsoleTest, WritesIntoTheWindowAndPlacesTheHardwareCursorOnce) {
   conWindow(10, 5, 20, 7);
   const auto placements = videoCalls(0x02);

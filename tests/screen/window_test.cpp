@@ -121,6 +121,48 @@ TEST_F(WindowTest, HelpWindowOverAFilledScreen) {
   EXPECT_EQ(snapshot(), before);
 }
 
+// Looks at the screen at every pause of the opening animation, so each frame can be checked
+// before the next one covers it.
+class FrameRecorder : public RecordingHost {
+ public:
+  std::vector<std::vector<std::uint8_t>> frames;
+  void pause(std::uint32_t ms) override {
+    RecordingHost::pause(ms);
+    frames.push_back(ScreenTest::snapshot());
+  }
+};
+
+// The help window's animation grows from the centre cell (37, 13) by four columns on each side
+// and one row at top and bottom per frame, every frame double-lined, cleared and shadowed.
+TEST_F(WindowTest, AnimationGrowsTheFrameFromTheCentre) {
+  fillPattern();
+  const auto before = snapshot();
+  FrameRecorder recorder;
+  pc::attachHost(&recorder);
+  ASSERT_EQ(winOpen(11, 5, 63, 21, 0x70, 0x71, " HJELP ", 2), 1);
+  pc::attachHost(nullptr);
+
+  ASSERT_EQ(recorder.frames.size(), 8u);  // the first pause comes before any frame
+  for (int k = 0; k < 7; ++k) {
+    SCOPED_TRACE(k);
+    const auto& frame = recorder.frames[std::size_t(k) + 1];
+    const int l = 37 - 4 * k, r = 37 + 4 * k, t = 13 - k, b = 13 + k;
+    EXPECT_EQ(cellOf(frame, r, b), (Cell{0xBC, 0x71}));
+    EXPECT_EQ(cellOf(frame, r + 1, b).attribute, kShadow);
+    EXPECT_EQ(cellOf(frame, r + 2, b).attribute, kShadow);
+    if (k == 0) continue;  // a one-cell frame: its bottom right corner wins, no shadow below
+    EXPECT_EQ(cellOf(frame, l + 2, b + 1).attribute, kShadow);
+    EXPECT_EQ(cellOf(frame, l, t), (Cell{0xC9, 0x71}));
+    EXPECT_EQ(cellOf(frame, l + 1, t), (Cell{0xCD, 0x71}));
+    EXPECT_EQ(cellOf(frame, r, t), (Cell{0xBB, 0x71}));
+    EXPECT_EQ(cellOf(frame, l, t + 1), (Cell{0xBA, 0x71}));
+    EXPECT_EQ(cellOf(frame, l, b), (Cell{0xC8, 0x71}));
+    EXPECT_EQ(cellOf(frame, l + 1, t + 1), (Cell{' ', 0x70}));
+    EXPECT_EQ(cellOf(frame, l - 1, t), cellOf(before, l - 1, t)) << "nothing beyond the frame";
+    EXPECT_EQ(cellOf(frame, l, t - 1), cellOf(before, l, t - 1)) << "nothing beyond the frame";
+  }
+}
+
 TEST_F(WindowTest, SmallOrDisabledAnimationsDrawOnlyTheWindow) {
   struct Case {
     const char* name;
