@@ -1,6 +1,8 @@
 #include "shell/status_screen.h"
 
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 
 #include "picture/picture.h"
 #include "platform/cp865.h"
@@ -72,6 +74,22 @@ void panelLine(int row) {
   conGoto(kPanelColumn + 1, row);
 }
 
+// A coordinate line of the panel: "%0.16g" after its label. A text that would reach the screen's
+// last column makes the console wrap to the next row, where the clearing to the end of the line
+// would then blank the shade across the whole row; such a value is shown with as many significant
+// digits as keep the line off the last column.
+void coordinateLine(int row, const char* label, double value) {
+  constexpr int kPanelWidth = 80 - kPanelColumn;  // 27 cells, columns 54..80
+  char text[64];
+  for (int digits = 16; digits >= 1; --digits) {
+    std::snprintf(text, sizeof text, "%s%0.*g", label, digits, value);
+    if (static_cast<int>(std::strlen(text)) < kPanelWidth) break;
+  }
+  panelLine(row);
+  conPrintf("%s", text);
+  conClearEol();
+}
+
 }  // namespace
 
 void showStatus() {
@@ -93,18 +111,10 @@ void showStatus() {
   panelLine(19);
   conPrintf("Maks iterasjoner: %d", picture.maxIter);
   conClearEol();
-  panelLine(20);
-  conPrintf("X1 : %0.16g", picture.xMin);
-  conClearEol();
-  panelLine(21);
-  conPrintf("X2 : %0.16g", picture.xMax);
-  conClearEol();
-  panelLine(22);
-  conPrintf("Y1 : %0.16g", picture.yMin);
-  conClearEol();
-  panelLine(23);
-  conPrintf("Y2 : %0.16g", picture.yMax);
-  conClearEol();
+  coordinateLine(20, "X1 : ", picture.xMin);
+  coordinateLine(21, "X2 : ", picture.xMax);
+  coordinateLine(22, "Y1 : ", picture.yMin);
+  coordinateLine(23, "Y2 : ", picture.yMax);
   panelLine(24);
   conPrintf("Linjer: %d/%d (%.2f%%)", picture.linesDone, kPictureRows,
             static_cast<double>(picture.linesDone) * 100 / kPictureRows);

@@ -82,6 +82,36 @@ TEST_F(StatusScreen, CoordinatesShowSixteenSignificantDigits) {
   }
 }
 
+// A coordinate whose sixteen digits would bring its line to the screen's last column is shown with
+// fewer, so that the console never wraps onto the row below and blanks its shade.
+TEST_F(StatusScreen, ACoordinateTooWideForThePanelKeepsTheRowBelowIntact) {
+  const struct {
+    double value;
+    const char* shown;
+  } cases[] = {
+      {-1.234567890123457e-05, "-1.23456789012346e-05"},
+      {-1.234567890123457e-100, "-1.2345678901235e-100"},
+      {1.234567890123457e-05, "1.234567890123457e-05"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shown);
+    picture.xMin = c.value;
+    picture.yMin = c.value;
+    showStatus();
+    EXPECT_EQ(rowText(20, 54), std::string("X1 : ") + c.shown);
+    EXPECT_EQ(rowText(22, 54), std::string("Y1 : ") + c.shown);
+    picture.xMin = -2.11;
+    picture.yMin = -1.25;
+  }
+  picture.xMin = -1.234567890123457e-05;
+  picture.yMin = -1.234567890123457e-05;
+  showStatus();
+  EXPECT_EQ(screenWords(), expectedScreen({"Maks iterasjoner: 320", "X1 : -1.23456789012346e-05", "X2 : 1.12",
+                                           "Y1 : -1.23456789012346e-05", "Y2 : 1.25", "Linjer: 0/350 (0.00%)",
+                                           "Tid: 00:00:00"},
+                                          0x1F));
+}
+
 TEST_F(StatusScreen, LinesShowTheCountAndTheShareWithTwoDecimals) {
   const struct {
     std::int16_t linesDone;
