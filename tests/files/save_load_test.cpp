@@ -10,6 +10,7 @@
 
 #include "files/save_load_fixture.h"
 #include "platform/cp865.h"
+#include "platform/dos.h"
 #include "platform/machine.h"
 
 namespace {
@@ -222,6 +223,52 @@ TEST_F(LoadCommandTest, RefusedFilesNameTheirFaultAndLeaveThePictureAlone) {
   }
 }
 
+// Files whose opening fails for want of DOS handles: with none left the load cannot open the file
+// at all; with one left it opens the file but not a second time for the body's bit reader, which
+// counts as a read failure and shows no failure number. Either way: one error box, the chosen
+// name, the picture as it was, and the status screen drawn again.
+TEST_F(LoadCommandTest, AFileThatCannotBeOpenedOrOpenedAgainForItsBodyLeavesThePictureAlone) {
+  writeFile("OPEN.TDP", patternFile(2, 500, -0.5, 0.25, -0.125, 0.5, 7));
+  const struct {
+    int freeHandles;
+    const char* message;
+  } cases[] = {
+      {0, "Feil under åpning av datafil"_cp},
+      {1, msgReadFailure},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.freeHandles);
+    std::vector<std::uint16_t> held;
+    for (dos::Result r = dos::openFile("OPEN.TDP", 0); r.ok(); r = dos::openFile("OPEN.TDP", 0))
+      held.push_back(static_cast<std::uint16_t>(r.value));
+    for (int i = 0; i < c.freeHandles; ++i) {
+      dos::closeFile(held.back());
+      held.pop_back();
+    }
+    // A cell of the status panel that only a redraw of the status screen gives back.
+    const std::uint8_t statusCell = now().text(54, 24, 1)[0];
+    pc::writeByte(pc::FarPtr{pc::kColourTextSegment, (23 * 80 + 53) * 2}, '#');
+    picture.unsaved = 1;
+    feeder.screens.clear();
+    press({'n', kKeyEnter, kKeyEsc});
+    loadPicture();
+    for (std::uint16_t handle : held) dos::closeFile(handle);
+
+    EXPECT_EQ(keysLeft(), 0);
+    ASSERT_EQ(feeder.screens.size(), 3u);  // the question, the list, the error box: no other wait
+    const TextScreen& box = feeder.screens[2];
+    EXPECT_EQ(box.textLike(3, 3, errorLine(c.message)), errorLine(c.message));
+    EXPECT_NE(box.row(5).find(" HENTER "), std::string::npos);
+    EXPECT_EQ(box.text(3, 6, 18), " OPEN.TDP         ");
+    EXPECT_STREQ(picture.fileName, "OPEN");
+    for (int r = 0; r < kPictureRows; ++r) ASSERT_TRUE(rowHolds(r, 0xAB)) << r;
+    expectOldHeaderValues();
+    EXPECT_EQ(picture.unsaved, 0);
+    EXPECT_EQ(static_cast<std::uint8_t>(now().text(54, 24, 1)[0]), statusCell);
+    EXPECT_EQ(windows.winDepth, 0);
+  }
+}
+
 // A file whose body cannot be written (the file size limit stands for a full disk): one error box,
 // the header still written over the start, and the picture still unsaved, so that it is offered
 // for saving again before it is replaced.
@@ -257,6 +304,41 @@ TEST_F(ProgramTest, ABodyThatCannotBeWrittenLeavesHeaderAndPartOfTheBodyAndThePi
   std::uint8_t expected[kFileHeaderSize];
   encodeFileHeader(makeFileHeader(picture), expected);
   EXPECT_EQ(Bytes(file.begin(), file.begin() + kFileHeaderSize), Bytes(expected, expected + kFileHeaderSize));
+  EXPECT_EQ(windows.winDepth, 0);
+}
+
+// A disk that takes fewer than the header's 66 bytes: the body fails first, then the header is
+// found short, each with its own error box. The file holds only the header's first bytes and
+// cannot be loaded again, so the picture stays unsaved.
+TEST_F(ProgramTest, AHeaderWrittenOnlyInPartIsAWriteFailureAndThePictureStaysUnsaved) {
+  fillPatternRows();
+  picture.linesDone = 3;
+  picture.unsaved = 1;
+  type("part");
+  press({kKeyEnter, kKeyEsc, kKeyEsc});
+
+  constexpr rlim_t kLimit = 40;
+  rlimit before{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+  const auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+  rlimit limited = before;
+  limited.rlim_cur = kLimit;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+  savePicture();
+  setrlimit(RLIMIT_FSIZE, &before);
+  signal(SIGXFSZ, oldHandler);
+
+  EXPECT_EQ(keysLeft(), 0);
+  ASSERT_EQ(feeder.screens.size(), 7u);  // four letters, Enter, then two error boxes
+  const std::string writeFailure = errorLine("Feil under skriving til datafil");
+  for (int i : {5, 6}) {
+    EXPECT_EQ(feeder.screens[i].textLike(3, 3, writeFailure), writeFailure) << i;
+    EXPECT_EQ(feeder.screens[i].text(3, 6, 10), " PART.TDP ") << i;
+  }
+  EXPECT_EQ(picture.unsaved, 1);
+  std::uint8_t header[kFileHeaderSize];
+  encodeFileHeader(makeFileHeader(picture), header);
+  EXPECT_EQ(readFile("PART.TDP"), Bytes(header, header + kLimit));
   EXPECT_EQ(windows.winDepth, 0);
 }
 
