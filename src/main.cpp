@@ -200,7 +200,8 @@ std::unique_ptr<frontend::Frontend> openFrontend(const frontend::Options& option
 #ifdef TROLLDYP_HAVE_SDL
       chosen = frontend::sdl::makeSdlFrontend(options);
       if (chosen->start(error)) return chosen;
-      error = "no display can be opened (" + error + "); use --display none with --keys or --keys-file";
+      if (chosen->lacksDisplay())
+        error = "no display can be opened (" + error + "); use --display none with --keys or --keys-file";
 #else
       error = "no display can be opened; use --display none with --keys or --keys-file";
 #endif

@@ -19,6 +19,9 @@ class Frontend : public pc::HostEvents {
   // Prepares the frontend before the program starts (opens a window, loads fonts). On failure it
   // returns false with a one-line message.
   virtual bool start(std::string& error) = 0;
+  // After a failed start: whether it failed because no display could be opened (rather than, say,
+  // a font that cannot be read). `--display auto` tells the two apart.
+  virtual bool lacksDisplay() const { return false; }
 };
 
 enum class Display { Auto, Sdl, None };

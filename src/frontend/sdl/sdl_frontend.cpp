@@ -68,6 +68,7 @@ class SdlFrontend final : public Frontend {
   ~SdlFrontend() override { shutDown(); }
 
   bool start(std::string& error) override;
+  bool lacksDisplay() const override { return lacksDisplay_; }
   void keyCheck() override;
   void idle() override;
   void keyWait() override;
@@ -105,6 +106,7 @@ class SdlFrontend final : public Frontend {
   headless::ScriptPlayer player_;
   bool logKeys_;
   bool sdlStarted_ = false;
+  bool lacksDisplay_ = false;  // the last start found no display to open
   Window window_;
   Bell bell_;
   KeyboardMap keyboard_;
@@ -135,11 +137,13 @@ bool SdlFrontend::start(std::string& error) {
   SDL_SetHint(SDL_HINT_VIDEODRIVER, desktopDrivers());
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     error = std::string("cannot open the display: ") + SDL_GetError();
+    lacksDisplay_ = true;
     return false;
   }
   sdlStarted_ = true;
   if (!window_.open(windowOptions_, kFirstFrameWidth, kFirstFrameHeight, error)) {
     shutDown();
+    lacksDisplay_ = true;
     return false;
   }
   refreshInterval_ = std::chrono::duration_cast<Clock::duration>(std::chrono::seconds(1)) / window_.refreshRate();
