@@ -2,6 +2,8 @@
 
 #include <fpu_control.h>
 
+#include <algorithm>
+
 #include "picture/escape_iteration.h"
 #include "picture/pixel_steps.h"
 
@@ -92,22 +94,60 @@ class ExtendedPrecision {
   fpu_control_t saved_;
 };
 
-}  // namespace
+// The pixels of a row that one call computes, in order: either the whole row, or the batches it
+// takes from a row shared with other threads.
+class WholeRow {
+ public:
+  int next() { return x_ < kPictureColumns ? x_++ : -1; }
 
-bool escapeRowColours(const RowWindow& window, int k, RowColours& colours, const std::atomic<bool>* cancel) {
+ private:
+  int x_ = 0;
+};
+
+class SharedRow {
+ public:
+  explicit SharedRow(std::atomic<int>& nextPixel) : nextPixel_(nextPixel) {}
+  int next() {
+    if (from_ == to_) {
+      // A row whose pixels are all taken is left without writing to the shared counter.
+      if (nextPixel_.load(std::memory_order_relaxed) >= kPictureColumns) return -1;
+      from_ = nextPixel_.fetch_add(kSharedPixelBatch, std::memory_order_relaxed);
+      if (from_ >= kPictureColumns) {
+        from_ = to_;
+        return -1;
+      }
+      to_ = std::min(from_ + kSharedPixelBatch, kPictureColumns);
+    }
+    return from_++;
+  }
+
+ private:
+  std::atomic<int>& nextPixel_;
+  int from_ = 0;
+  int to_ = 0;
+};
+
+// The lanes over the pixels `pixels` gives. Returns the number of pixels stored, or -1 when
+// cancelled.
+template <class Pixels>
+int computePixels(const RowWindow& window, int k, RowColours& colours, Pixels& pixels,
+                  const std::atomic<bool>* cancel) {
   const ExtendedPrecision precision;
   const double ci = rowImaginary(k, window.dy, window.yMin);
   const auto maxIter = window.maxIter;
+  int stored = 0;
   // With no step allowed every count is 0 and every colour 0.
   if (maxIter <= 0) {
-    colours.fill(0);
-    return true;
+    for (int x = pixels.next(); x >= 0; x = pixels.next()) {
+      colours[static_cast<std::size_t>(x)] = 0;
+      ++stored;
+    }
+    return stored;
   }
 
   Lane lanes[kLanes];
   int active = 0;
-  int nextX = 0;
-  while (active < kLanes && nextX < kPictureColumns) startPixel(lanes[active++], nextX++, window, ci);
+  for (int x = 0; active < kLanes && (x = pixels.next()) >= 0;) startPixel(lanes[active++], x, window, ci);
 
   // Each visit to a lane: with n steps taken, the per-point kernel's two tests (|z(n)|² >= 4,
   // n >= maxIter) decide whether the pixel is finished with count n, else step n + 1 is kept.
@@ -126,16 +166,30 @@ bool escapeRowColours(const RowWindow& window, int k, RowColours& colours, const
       }
       colours[static_cast<std::size_t>(lane.x)] =
           static_cast<std::uint8_t>(escapeColourOfCount(static_cast<std::int16_t>(lane.n), maxIter));
-      if (cancel && cancel->load(std::memory_order_relaxed)) return false;
-      if (nextX < kPictureColumns) {
-        startPixel(lane, nextX++, window, ci);
+      ++stored;
+      if (cancel && cancel->load(std::memory_order_relaxed)) return -1;
+      const int x = pixels.next();
+      if (x >= 0) {
+        startPixel(lane, x, window, ci);
         ++i;
       } else {
-        // No pixel of the row is left to start: the last lane moves into this slot and is
-        // visited here next.
+        // No pixel is left to start: the last lane moves into this slot and is visited here next.
         lane = lanes[--active];
       }
     }
   }
-  return true;
+  return stored;
+}
+
+}  // namespace
+
+bool escapeRowColours(const RowWindow& window, int k, RowColours& colours, const std::atomic<bool>* cancel) {
+  WholeRow pixels;
+  return computePixels(window, k, colours, pixels, cancel) == kPictureColumns;
+}
+
+int escapeRowShare(const RowWindow& window, int k, RowColours& colours, std::atomic<int>& nextPixel,
+                   const std::atomic<bool>* cancel) {
+  SharedRow pixels(nextPixel);
+  return computePixels(window, k, colours, pixels, cancel);
 }

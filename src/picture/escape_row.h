@@ -9,7 +9,8 @@
 // (each rounding to double goes through memory); interleaving lets the processor overlap the
 // chains of different pixels instead of waiting on one.
 //
-// The function touches nothing but its arguments, so worker threads may call it.
+// The functions touch nothing but their arguments, so worker threads may call them; several
+// threads may share one row through escapeRowShare.
 #pragma once
 
 #include <array>
@@ -36,3 +37,13 @@ using RowColours = std::array<std::uint8_t, kPictureColumns>;
 // the row is abandoned at the next pixel that escapes and the result is false (colours then
 // holds a partial row); otherwise the result is true.
 bool escapeRowColours(const RowWindow& window, int k, RowColours& colours, const std::atomic<bool>* cancel = nullptr);
+
+// Pixels a thread takes from a shared row at a time.
+inline constexpr int kSharedPixelBatch = 4;
+
+// The same for a row that several threads compute together: `nextPixel` is the row's first pixel
+// not yet taken, and each thread takes the pixels it computes from it, kSharedPixelBatch at a
+// time, until none is left. Only the pixels taken here are written. The result is how many were
+// stored, or -1 when `cancel` became true (the pixels taken are then not all stored).
+int escapeRowShare(const RowWindow& window, int k, RowColours& colours, std::atomic<int>& nextPixel,
+                   const std::atomic<bool>* cancel = nullptr);
