@@ -110,13 +110,15 @@ class SharedRow {
   int next() {
     if (from_ == to_) {
       // A row whose pixels are all taken is left without writing to the shared counter.
-      if (nextPixel_.load(std::memory_order_relaxed) >= kPictureColumns) return -1;
-      from_ = nextPixel_.fetch_add(kSharedPixelBatch, std::memory_order_relaxed);
+      const int seen = nextPixel_.load(std::memory_order_relaxed);
+      if (seen >= kPictureColumns) return -1;
+      const int batch = std::clamp((kPictureColumns - seen) / 16, kSharedPixelsLeast, kSharedPixelsMost);
+      from_ = nextPixel_.fetch_add(batch, std::memory_order_relaxed);
       if (from_ >= kPictureColumns) {
         from_ = to_;
         return -1;
       }
-      to_ = std::min(from_ + kSharedPixelBatch, kPictureColumns);
+      to_ = std::min(from_ + batch, kPictureColumns);
     }
     return from_++;
   }

@@ -76,12 +76,15 @@ struct RowPool {
     }
   }
 
-  // With lifecycle held. A thread inside an engine finishes its work there first.
+  // With lifecycle held. An engine holding the pool is cancelled, so that its workers leave it
+  // within a pixel; it computes its remaining rows on its own thread.
   void stopThreads() {
     if (threads.empty()) return;
     {
       const std::lock_guard<std::mutex> lock(mutex);
       quit = true;
+      if (job != nullptr) job->poolStopping();
+      job = nullptr;
     }
     wake.notify_all();
     for (std::thread& thread : threads) thread.join();
@@ -124,7 +127,8 @@ RowEngine::RowEngine(const RowWindow& window, int firstRow, unsigned threads)
     : window_(window),
       firstRow_(std::clamp(firstRow, 0, kPictureRows)),
       slots_(std::make_unique_for_overwrite<RowSlot[]>(kPictureRows)),
-      nextRow_(firstRow_) {
+      nextRow_(firstRow_),
+      asked_(firstRow_) {
   if (firstRow_ < kPictureRows && threads > 1) workers_ = pool.lend(this, threads - 1);
 }
 
@@ -141,22 +145,33 @@ const RowColours& RowEngine::row(int row) {
   static const RowColours kNoRow{};
   if (row < firstRow_ || row >= kPictureRows) return kNoRow;
   RowSlot& slot = slots_[static_cast<std::size_t>(row)];
+  asked_.store(row, std::memory_order_relaxed);
   if (slot.pixelsDone.load(std::memory_order_acquire) == kPictureColumns) return slot.colours;
-  if (workers_ == 0 || withdrawn_) {
-    // No worker computes it (one thread, or the engine was stopped, perhaps in the middle of
-    // this row): the whole row here.
-    escapeRowColours(window_, rowFromBottom(row), slot.colours);
-    slot.pixelsDone.store(kPictureColumns, std::memory_order_relaxed);
-    return slot.colours;
+  if (workers_ > 0 && !withdrawn_ && !cancelled_.load(std::memory_order_relaxed)) {
+    // The pixels nobody has taken yet are computed here; those the workers have taken are
+    // finished by them, unless the pool is shut down meanwhile.
+    share(row, nullptr);
+    std::unique_lock<std::mutex> lock(mutex_);
+    waitingFor_ = row;
+    rowDone_.wait(lock, [&] {
+      return slot.pixelsDone.load(std::memory_order_acquire) == kPictureColumns ||
+             cancelled_.load(std::memory_order_relaxed);
+    });
+    waitingFor_ = -1;
+    if (slot.pixelsDone.load(std::memory_order_acquire) == kPictureColumns) return slot.colours;
   }
-  // The pixels nobody has taken yet are computed here; those the workers have taken are
-  // finished by them, as nothing cancels them before stop().
-  share(row, nullptr);
-  std::unique_lock<std::mutex> lock(mutex_);
-  waitingFor_ = row;
-  rowDone_.wait(lock, [&] { return slot.pixelsDone.load(std::memory_order_acquire) == kPictureColumns; });
-  waitingFor_ = -1;
+  // No worker computes it (one thread, or the engine or the pool was stopped, perhaps in the
+  // middle of this row): once no worker is inside any more, the whole row here.
+  stop();
+  escapeRowColours(window_, rowFromBottom(row), slot.colours);
+  slot.pixelsDone.store(kPictureColumns, std::memory_order_relaxed);
   return slot.colours;
+}
+
+void RowEngine::poolStopping() {
+  cancelled_.store(true, std::memory_order_relaxed);
+  { const std::lock_guard<std::mutex> lock(mutex_); }
+  rowDone_.notify_all();
 }
 
 int RowEngine::workersBusy() { return pool.busy.load(); }
@@ -168,8 +183,10 @@ void RowEngine::work() {
     if (!share(row, &cancelled_)) return;
   }
   // Every row is started: help with the rows that still have pixels to take, lowest first, as
-  // the calling thread takes them in that order. A row's pixels once all taken stay so.
-  for (int row = firstRow_; row < kPictureRows && !cancelled_.load(std::memory_order_relaxed); ++row) {
+  // the calling thread takes them in that order. The rows before the one it asked for last are
+  // complete, and a row's pixels once all taken stay so.
+  for (int row = asked_.load(std::memory_order_relaxed); row < kPictureRows && !cancelled_.load(std::memory_order_relaxed);
+       ++row) {
     if (slots_[static_cast<std::size_t>(row)].nextPixel.load(std::memory_order_relaxed) >= kPictureColumns) continue;
     if (!share(row, &cancelled_)) return;
   }

@@ -92,19 +92,27 @@ class RowEngine {
   // Computes pixels of `row` until none is left to take there. False when cancelled.
   bool share(int row, const std::atomic<bool>* cancel);
   void rowComplete(int row);
+  // The pool is shut down while lent to this engine: the workers are cancelled, and the calling
+  // thread, if it waits, computes the row itself.
+  void poolStopping();
 
+  // What the threads only read while they work, and the cancel flag they test at every pixel
+  // that escapes: kept apart from the counters below, which are written all the time, so that
+  // the test costs no cache miss.
   const RowWindow window_;
   const int firstRow_;
   unsigned workers_ = 0;
-  int inside_ = 0;          // guarded by the pool's mutex: pool workers in work() now
   bool withdrawn_ = false;  // stop() has run (the owning thread's own flag)
   std::unique_ptr<RowSlot[]> slots_;
-  std::atomic<int> nextRow_;
   std::atomic<bool> cancelled_{false};
-  std::atomic<int> finished_{0};
+
+  alignas(64) std::atomic<int> nextRow_;  // the next row no worker has started
+  alignas(64) std::atomic<int> asked_;    // the row the calling thread asked for last
+  alignas(64) std::atomic<int> finished_{0};
+  int inside_ = 0;  // guarded by the pool's mutex: pool workers in work() now
 
   // The calling thread sleeps here when every pixel of the row it waits for is taken by workers.
-  std::mutex mutex_;
+  alignas(64) std::mutex mutex_;
   std::condition_variable rowDone_;
   int waitingFor_ = -1;  // guarded by mutex_: the row the calling thread sleeps on, or -1
 };
@@ -116,6 +124,8 @@ int rowPoolThreads();
 // Threads the row pool has started since the program began; unchanged while the pool is reused.
 long rowPoolThreadsStarted();
 
-// Wakes the row pool's threads, lets them finish what they are doing and joins them. The next
-// engine with more than one thread starts a new pool. Runs by itself when the program ends.
+// Ends the row pool's threads and joins them. An engine holding the pool is cancelled (its
+// workers leave it within one pixel's iterations) and computes its remaining rows on its own
+// thread. The next engine with more than one thread starts a new pool. Runs by itself when the
+// program ends.
 void rowPoolShutdown();

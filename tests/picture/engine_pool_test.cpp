@@ -3,8 +3,10 @@
 // by an exit that unwinds a pass, and joined at a shutdown and when the program ends.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 #include "engine_pictures.h"
 #include "picture/renderer.h"
@@ -84,14 +86,42 @@ TEST_F(RowPoolThreaded, ShutdownJoinsTheThreadsAndTheNextEngineStartsThemAgain) 
   expectRowsOfWindow(engine, kBoundaryZoom, 200);
 }
 
-// A shutdown while an engine holds the pool lets the threads finish their work there; the rows
-// the engine still needs are then computed on its own thread.
-TEST_F(RowPoolThreaded, ShutdownWhileAnEngineHoldsThePoolLosesNoRow) {
-  RowEngine engine(rowWindow(kBoundaryZoom), 100, 4);
-  EXPECT_EQ(engine.row(100), perPointRow(kBoundaryZoom, 100));
+// A shutdown while an engine holds the pool cancels the rows its workers are on: the rows around
+// the real axis of this window lie wholly inside the set, where at the largest limit each takes
+// tens of milliseconds of one core, and none of them is finished. The engine then computes the
+// rows it still needs on its own thread, and the next engine gets a new pool.
+TEST_F(RowPoolThreaded, ShutdownWhileAnEngineHoldsThePoolCancelsItsWorkers) {
+  const TestWindow deep{"deep, largest limit", -0.3, 0.1, -0.2, 0.2, 32767};
+  RowEngine held(rowWindow(deep), 170, 5);
+  ASSERT_EQ(held.workerCount(), 4u);
   rowPoolShutdown();
   EXPECT_EQ(rowPoolThreads(), 0);
+  EXPECT_EQ(RowEngine::workersBusy(), 0);
+  EXPECT_EQ(held.rowsFinished(), 0);
+
+  RowEngine engine(rowWindow(kBoundaryZoom), 100, 4);
+  EXPECT_EQ(engine.workerCount(), 3u);
+  EXPECT_EQ(engine.row(100), perPointRow(kBoundaryZoom, 100));
+  rowPoolShutdown();
   expectRowsOfWindow(engine, kBoundaryZoom, 101);
+}
+
+// A shutdown from another thread while the engine's thread computes and waits for its rows: at
+// whatever moment it comes, every row is the per-point kernel's.
+TEST_F(RowPoolThreaded, ShutdownFromAnotherThreadWhileRowsAreAwaitedLosesNoRow) {
+  const TestWindow deep{"deep, limit 2000", -0.3, 0.1, -0.2, 0.2, 2000};
+  for (int delayMicroseconds : {0, 500, 3000}) {
+    SCOPED_TRACE("shutdown after " + std::to_string(delayMicroseconds) + " us");
+    RowEngine engine(rowWindow(deep), 340, 4);
+    ASSERT_EQ(engine.workerCount(), 3u);
+    std::thread stopper([delayMicroseconds] {
+      std::this_thread::sleep_for(std::chrono::microseconds(delayMicroseconds));
+      rowPoolShutdown();
+    });
+    expectRowsOfWindow(engine, deep, 340);
+    stopper.join();
+    EXPECT_EQ(rowPoolThreads(), 0);
+  }
 }
 
 // The pool serves one engine at a time: an engine made while it is lent computes its rows alone.
@@ -109,8 +139,8 @@ TEST_F(RowPoolThreaded, AnEngineMadeWhileThePoolIsLentComputesItsRowsAlone) {
   EXPECT_EQ(third.workerCount(), 3u);
 }
 
-// The program ends with the pool's threads asleep: they are joined on the way out, so the process
-// exits with its own code (a thread left unjoined would abort it).
+// The program ends with the pool's threads asleep, or at work: they are joined on the way out, so
+// the process exits with its own code (a thread left unjoined would abort it).
 TEST_F(RowPoolThreaded, ThreadsAreJoinedWhenTheProgramEnds) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
@@ -120,6 +150,14 @@ TEST_F(RowPoolThreaded, ThreadsAreJoinedWhenTheProgramEnds) {
           for (int row = 0; row < 350; ++row) engine.row(row);
         }
         std::exit(rowPoolThreads() == 5 ? 7 : 1);
+      },
+      ::testing::ExitedWithCode(7), "");
+  // Ending while an engine holds the pool: its workers are cancelled and joined on the way out.
+  EXPECT_EXIT(
+      {
+        // std::exit leaves this engine as it is: the pool's end is what cancels its workers.
+        RowEngine held(rowWindow(TestWindow{"deep", -0.3, 0.1, -0.2, 0.2, 32767}), 0, 6);
+        std::exit(held.workerCount() == 5 ? 7 : 1);
       },
       ::testing::ExitedWithCode(7), "");
 }
