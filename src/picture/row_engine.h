@@ -28,7 +28,7 @@
 // no worker at all: each row is computed on the calling thread when it is asked for.
 //
 // Stopping: destroying the engine (or stop()) raises a flag that the workers check at every pixel
-// that escapes, so each leaves the engine within one pixel's iterations (at most maxIter steps of
+// they finish, so each leaves the engine within one pixel's iterations (at most maxIter steps of
 // the pixels in flight), and then waits until every worker has left it. No worker touches an
 // engine after its stop(); the workers go back to sleep in the pool.
 //
@@ -68,7 +68,8 @@ class RowEngine {
   // Pool workers lent to this engine (0 when the rows are computed on the calling thread alone).
   unsigned workerCount() const { return workers_; }
 
-  // Rows complete so far.
+  // Rows completed by the threads sharing the work so far (a row computed on the calling thread
+  // alone, with one thread or after a stop, is not counted).
   int rowsFinished() const { return finished_.load(std::memory_order_acquire); }
 
   // Pool workers inside any engine at this moment, in the whole process; 0 once every engine has
