@@ -95,10 +95,11 @@ class ExtendedPrecision {
 };
 
 // The pixels of a row that one call computes, in order: either the whole row, or the batches it
-// takes from a row shared with other threads.
+// takes from a row shared with other threads. Each counts the pixels it has handed out.
 class WholeRow {
  public:
   int next() { return x_ < kPictureColumns ? x_++ : -1; }
+  int handedOut() const { return x_; }
 
  private:
   int x_ = 0;
@@ -119,32 +120,33 @@ class SharedRow {
         return -1;
       }
       to_ = std::min(from_ + batch, kPictureColumns);
+      handedOut_ += to_ - from_;
     }
     return from_++;
   }
+  int handedOut() const { return handedOut_; }
 
  private:
   std::atomic<int>& nextPixel_;
   int from_ = 0;
   int to_ = 0;
+  int handedOut_ = 0;
 };
 
-// The lanes over the pixels `pixels` gives. Returns the number of pixels stored, or -1 when
-// cancelled.
-template <class Pixels>
-int computePixels(const RowWindow& window, int k, RowColours& colours, Pixels& pixels,
-                  const std::atomic<bool>* cancel) {
+// The lanes over the pixels that a Pixels made from `source` gives (a local of its own, so that
+// the stores of colours cannot be taken to change it and it stays in registers). Returns the
+// number of pixels stored, or -1 when cancelled.
+template <class Pixels, class... Source>
+int computePixels(const RowWindow& window, int k, RowColours& colours, const std::atomic<bool>* cancel,
+                  Source&... source) {
   const ExtendedPrecision precision;
   const double ci = rowImaginary(k, window.dy, window.yMin);
   const auto maxIter = window.maxIter;
-  int stored = 0;
+  Pixels pixels(source...);
   // With no step allowed every count is 0 and every colour 0.
   if (maxIter <= 0) {
-    for (int x = pixels.next(); x >= 0; x = pixels.next()) {
-      colours[static_cast<std::size_t>(x)] = 0;
-      ++stored;
-    }
-    return stored;
+    for (int x = pixels.next(); x >= 0; x = pixels.next()) colours[static_cast<std::size_t>(x)] = 0;
+    return pixels.handedOut();
   }
 
   Lane lanes[kLanes];
@@ -158,9 +160,10 @@ int computePixels(const RowWindow& window, int k, RowColours& colours, Pixels& p
   while (active > 0) {
     for (int i = 0; i < active;) {
       Lane& lane = lanes[i];
-      if (lane.n < maxIter) {
+      // The step that is taken is by far the common case, and the registers are kept for it.
+      if (lane.n < maxIter) [[likely]] {
         advance(lane, ci);
-        if (!(lane.m >= 4)) {
+        if (!(lane.m >= 4)) [[likely]] {
           ++lane.n;
           ++i;
           continue;
@@ -168,7 +171,6 @@ int computePixels(const RowWindow& window, int k, RowColours& colours, Pixels& p
       }
       colours[static_cast<std::size_t>(lane.x)] =
           static_cast<std::uint8_t>(escapeColourOfCount(static_cast<std::int16_t>(lane.n), maxIter));
-      ++stored;
       if (cancel && cancel->load(std::memory_order_relaxed)) return -1;
       const int x = pixels.next();
       if (x >= 0) {
@@ -180,18 +182,17 @@ int computePixels(const RowWindow& window, int k, RowColours& colours, Pixels& p
       }
     }
   }
-  return stored;
+  // Every pixel handed out has been stored.
+  return pixels.handedOut();
 }
 
 }  // namespace
 
 bool escapeRowColours(const RowWindow& window, int k, RowColours& colours, const std::atomic<bool>* cancel) {
-  WholeRow pixels;
-  return computePixels(window, k, colours, pixels, cancel) == kPictureColumns;
+  return computePixels<WholeRow>(window, k, colours, cancel) == kPictureColumns;
 }
 
 int escapeRowShare(const RowWindow& window, int k, RowColours& colours, std::atomic<int>& nextPixel,
                    const std::atomic<bool>* cancel) {
-  SharedRow pixels(nextPixel);
-  return computePixels(window, k, colours, pixels, cancel);
+  return computePixels<SharedRow>(window, k, colours, cancel, nextPixel);
 }
