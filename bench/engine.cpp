@@ -6,7 +6,11 @@
 // the whole picture would take minutes on one thread; the engine runs compute the whole picture.
 // Each run reports its time per row and, as `vs_naive`, how many times faster than the per-point
 // kernel it is per row, measured earlier in the same run (the benchmarks run in the order below).
-// The engine runs also report `vs_one_thread` and `per_core` (that ratio over the workers).
+// The engine runs also report `vs_one_thread` and `per_core` (that ratio over the threads, the
+// calling thread included). The engine's fixed cost shows on a picture of limit 1, where every
+// row is trivial: beyond a share of the one-thread time, what is measured is getting the threads
+// to work and handing over 350 rows.
+// The default picture is also computed on 1, 2, 4, 8 and every core, for the scaling.
 // Last, the whole rendering pass on every core as the user waits for it: the engine's rows
 // committed on the virtual PC (plots through the adapter, row storage, one key test a row).
 #include <benchmark/benchmark.h>
@@ -38,6 +42,7 @@ struct BenchPicture {
 
 constexpr BenchPicture kDefault{"default", -2.11, 1.12, -1.25, 1.25, 320, 1};
 constexpr BenchPicture kDeep{"deep", -0.3, 0.1, -0.2, 0.2, 32767, 25};
+constexpr BenchPicture kTrivial{"trivial", -2.11, 1.12, -1.25, 1.25, 1, 1};
 
 RowWindow windowOf(const BenchPicture& p) {
   const PixelSteps steps = pixelSteps(p.xMin, p.xMax, p.yMin, p.yMax);
@@ -98,36 +103,50 @@ void BM_RowKernelOneThread(benchmark::State& state, const BenchPicture& p) {
   report(state, p, "kernel", seconds, rowsDone);
 }
 
-void BM_EngineAllCores(benchmark::State& state, const BenchPicture& p) {
+unsigned allCores() { return std::max(1u, std::thread::hardware_concurrency()); }
+
+// The whole picture from the engine on `threads` threads, taking each row in order.
+void runEngine(benchmark::State& state, const BenchPicture& p, unsigned threads, const char* kind) {
   const RowWindow w = windowOf(p);
-  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
   double seconds = 0;
   std::size_t rowsDone = 0;
   for (auto _ : state) {
     const auto start = Clock::now();
-    RowEngine engine(w, 0, cores);
+    RowEngine engine(w, 0, threads);
     int sum = 0;
     for (int row = 0; row < kPictureRows; ++row) sum += engine.row(row)[kPictureColumns / 2];
     benchmark::DoNotOptimize(sum);
     seconds += std::chrono::duration<double>(Clock::now() - start).count();
     rowsDone += kPictureRows;
   }
-  report(state, p, "engine", seconds, rowsDone);
+  report(state, p, kind, seconds, rowsDone);
   state.counters["picture_s"] = seconds / static_cast<double>(state.iterations());
-  state.counters["workers"] = cores;
+  state.counters["threads"] = threads;
   const auto kernel = secondsPerRow.find(std::string(p.name) + "kernel");
   if (kernel != secondsPerRow.end()) {
     const double speedUp = kernel->second / (seconds / static_cast<double>(rowsDone));
     state.counters["vs_one_thread"] = speedUp;
-    state.counters["per_core"] = speedUp / cores;
+    state.counters["per_core"] = speedUp / threads;
   }
+}
+
+void BM_EngineAllCores(benchmark::State& state, const BenchPicture& p) { runEngine(state, p, allCores(), "engine"); }
+
+void BM_EngineThreads(benchmark::State& state, const BenchPicture& p) {
+  const auto threads = static_cast<unsigned>(state.range(0));
+  runEngine(state, p, threads, "threads");
+}
+
+// The engine on every core for a picture whose rows cost next to nothing: its fixed cost a pass.
+void BM_EngineFixedCost(benchmark::State& state) {
+  runEngine(state, kTrivial, allCores(), "fixed");
+  state.counters["us_per_pass"] = state.counters["picture_s"] * 1e6;
 }
 
 std::array<PictureRow, kPictureRows> rowStore{};
 
 void BM_RenderingPassAllCores(benchmark::State& state, const BenchPicture& p) {
-  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-  pc::boot({.adapter = pc::AdapterKind::Ega, .threads = cores});
+  pc::boot({.adapter = pc::AdapterKind::Ega, .threads = allCores()});
   egaDriver = EgaDriverState{};
   egaMode = EgaModeState{};
   for (int r = 0; r < kPictureRows; ++r) picture.rows[r] = &rowStore[static_cast<std::size_t>(r)];
@@ -158,6 +177,16 @@ void BM_RenderingPassAllCores(benchmark::State& state, const BenchPicture& p) {
 BENCHMARK_CAPTURE(BM_PerPointKernel, default, kDefault)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 BENCHMARK_CAPTURE(BM_RowKernelOneThread, default, kDefault)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 BENCHMARK_CAPTURE(BM_EngineAllCores, default, kDefault)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
+BENCHMARK_CAPTURE(BM_EngineThreads, default, kDefault)
+    ->ArgName("threads")
+    ->Apply([](benchmark::internal::Benchmark* b) {
+      for (unsigned threads : {1u, 2u, 4u, 8u})
+        if (threads < allCores()) b->Arg(threads);
+      b->Arg(allCores());
+    })
+    ->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.5);
+BENCHMARK_CAPTURE(BM_RowKernelOneThread, trivial, kTrivial)->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(0.5);
+BENCHMARK(BM_EngineFixedCost)->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(1.0);
 BENCHMARK_CAPTURE(BM_PerPointKernel, deep, kDeep)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK_CAPTURE(BM_RowKernelOneThread, deep, kDeep)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 BENCHMARK_CAPTURE(BM_EngineAllCores, deep, kDeep)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);

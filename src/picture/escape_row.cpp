@@ -2,6 +2,8 @@
 
 #include <fpu_control.h>
 
+#include <algorithm>
+
 #include "picture/escape_iteration.h"
 #include "picture/pixel_steps.h"
 
@@ -92,22 +94,64 @@ class ExtendedPrecision {
   fpu_control_t saved_;
 };
 
-}  // namespace
+// The pixels of a row that one call computes, in order: either the whole row, or the batches it
+// takes from a row shared with other threads. Each counts the pixels it has handed out.
+class WholeRow {
+ public:
+  int next() { return x_ < kPictureColumns ? x_++ : -1; }
+  int handedOut() const { return x_; }
 
-bool escapeRowColours(const RowWindow& window, int k, RowColours& colours, const std::atomic<bool>* cancel) {
+ private:
+  int x_ = 0;
+};
+
+class SharedRow {
+ public:
+  explicit SharedRow(std::atomic<int>& nextPixel) : nextPixel_(nextPixel) {}
+  int next() {
+    if (from_ == to_) {
+      // A row whose pixels are all taken is left without writing to the shared counter.
+      const int seen = nextPixel_.load(std::memory_order_relaxed);
+      if (seen >= kPictureColumns) return -1;
+      const int batch = std::clamp((kPictureColumns - seen) / 16, kSharedPixelsLeast, kSharedPixelsMost);
+      from_ = nextPixel_.fetch_add(batch, std::memory_order_relaxed);
+      if (from_ >= kPictureColumns) {
+        from_ = to_;
+        return -1;
+      }
+      to_ = std::min(from_ + batch, kPictureColumns);
+      handedOut_ += to_ - from_;
+    }
+    return from_++;
+  }
+  int handedOut() const { return handedOut_; }
+
+ private:
+  std::atomic<int>& nextPixel_;
+  int from_ = 0;
+  int to_ = 0;
+  int handedOut_ = 0;
+};
+
+// The lanes over the pixels that a Pixels made from `source` gives (a local of its own, so that
+// the stores of colours cannot be taken to change it and it stays in registers). Returns the
+// number of pixels stored, or -1 when cancelled.
+template <class Pixels, class... Source>
+int computePixels(const RowWindow& window, int k, RowColours& colours, const std::atomic<bool>* cancel,
+                  Source&... source) {
   const ExtendedPrecision precision;
   const double ci = rowImaginary(k, window.dy, window.yMin);
   const auto maxIter = window.maxIter;
+  Pixels pixels(source...);
   // With no step allowed every count is 0 and every colour 0.
   if (maxIter <= 0) {
-    colours.fill(0);
-    return true;
+    for (int x = pixels.next(); x >= 0; x = pixels.next()) colours[static_cast<std::size_t>(x)] = 0;
+    return pixels.handedOut();
   }
 
   Lane lanes[kLanes];
   int active = 0;
-  int nextX = 0;
-  while (active < kLanes && nextX < kPictureColumns) startPixel(lanes[active++], nextX++, window, ci);
+  for (int x = 0; active < kLanes && (x = pixels.next()) >= 0;) startPixel(lanes[active++], x, window, ci);
 
   // Each visit to a lane: with n steps taken, the per-point kernel's two tests (|z(n)|² >= 4,
   // n >= maxIter) decide whether the pixel is finished with count n, else step n + 1 is kept.
@@ -116,9 +160,10 @@ bool escapeRowColours(const RowWindow& window, int k, RowColours& colours, const
   while (active > 0) {
     for (int i = 0; i < active;) {
       Lane& lane = lanes[i];
-      if (lane.n < maxIter) {
+      // The step that is taken is by far the common case, and the registers are kept for it.
+      if (lane.n < maxIter) [[likely]] {
         advance(lane, ci);
-        if (!(lane.m >= 4)) {
+        if (!(lane.m >= 4)) [[likely]] {
           ++lane.n;
           ++i;
           continue;
@@ -126,16 +171,28 @@ bool escapeRowColours(const RowWindow& window, int k, RowColours& colours, const
       }
       colours[static_cast<std::size_t>(lane.x)] =
           static_cast<std::uint8_t>(escapeColourOfCount(static_cast<std::int16_t>(lane.n), maxIter));
-      if (cancel && cancel->load(std::memory_order_relaxed)) return false;
-      if (nextX < kPictureColumns) {
-        startPixel(lane, nextX++, window, ci);
+      if (cancel && cancel->load(std::memory_order_relaxed)) return -1;
+      const int x = pixels.next();
+      if (x >= 0) {
+        startPixel(lane, x, window, ci);
         ++i;
       } else {
-        // No pixel of the row is left to start: the last lane moves into this slot and is
-        // visited here next.
+        // No pixel is left to start: the last lane moves into this slot and is visited here next.
         lane = lanes[--active];
       }
     }
   }
-  return true;
+  // Every pixel handed out has been stored.
+  return pixels.handedOut();
+}
+
+}  // namespace
+
+bool escapeRowColours(const RowWindow& window, int k, RowColours& colours, const std::atomic<bool>* cancel) {
+  return computePixels<WholeRow>(window, k, colours, cancel) == kPictureColumns;
+}
+
+int escapeRowShare(const RowWindow& window, int k, RowColours& colours, std::atomic<int>& nextPixel,
+                   const std::atomic<bool>* cancel) {
+  return computePixels<SharedRow>(window, k, colours, cancel, nextPixel);
 }

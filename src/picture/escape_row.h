@@ -9,7 +9,8 @@
 // (each rounding to double goes through memory); interleaving lets the processor overlap the
 // chains of different pixels instead of waiting on one.
 //
-// The function touches nothing but its arguments, so worker threads may call it.
+// The functions touch nothing but their arguments, so worker threads may call them; several
+// threads may share one row through escapeRowShare.
 #pragma once
 
 #include <array>
@@ -36,3 +37,17 @@ using RowColours = std::array<std::uint8_t, kPictureColumns>;
 // the row is abandoned at the next pixel that escapes and the result is false (colours then
 // holds a partial row); otherwise the result is true.
 bool escapeRowColours(const RowWindow& window, int k, RowColours& colours, const std::atomic<bool>* cancel = nullptr);
+
+// Pixels a thread takes from a shared row at a time: a sixteenth of the pixels left, but at
+// least kSharedPixelsLeast and at most kSharedPixelsMost. Large batches while much of the row is
+// left keep the threads off the shared counter; small ones near its end leave no thread with a
+// long run of pixels when the others have none.
+inline constexpr int kSharedPixelsLeast = 4;
+inline constexpr int kSharedPixelsMost = 32;
+
+// The same for a row that several threads compute together: `nextPixel` is the row's first pixel
+// not yet taken, and each thread takes the pixels it computes from it, a batch at a time, until
+// none is left. Only the pixels taken here are written. The result is how many were stored, or
+// -1 when `cancel` became true (the pixels taken are then not all stored).
+int escapeRowShare(const RowWindow& window, int k, RowColours& colours, std::atomic<int>& nextPixel,
+                   const std::atomic<bool>* cancel = nullptr);

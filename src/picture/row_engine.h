@@ -1,77 +1,132 @@
-// The row engine under the rendering pass: worker threads compute the colour rows of a picture
-// ahead of the pass, each into a buffer of its own, while the pass takes the rows strictly in
-// order and does everything that touches the virtual PC itself (plotting, storing into the
-// picture, the key test). Workers see only the RowWindow copied at the start; they never touch
-// the picture record or the machine.
+// The row engine under the rendering pass: threads compute the colour rows of a picture ahead of
+// the pass, into buffers of the engine's own, while the pass takes the rows strictly in order and
+// does everything that touches the virtual PC itself (plotting, storing into the picture, the key
+// test). The threads see only the RowWindow copied at the start; they never touch the picture
+// record or the machine.
+//
+// Of the `threads` an engine is given, threads - 1 are workers of the row pool and one is the
+// calling thread. The pool's threads are started once, at the first engine that needs them, and
+// kept for every later engine; between engines they sleep. An engine that asks for another
+// number of threads than the pool has replaces the pool with one of that size. The pool is shut
+// down and its threads joined when the program ends (or by rowPoolShutdown).
 //
 // Rows are handed to the workers in order from the engine's first row on, one row at a time to
-// whichever worker is free, so a slow row never holds up the rows behind it on other threads. Each
-// row has a buffer of its own, so workers may run ahead as far as the picture goes. A row that was
-// computed but not taken when the pass stops is simply dropped with the engine. The buffers are
-// the host's memory, not the virtual PC's: the program's memory budget does not change.
+// whichever worker is free, so a slow row never holds up the rows behind it on other threads. The
+// pixels of a row are taken a few at a time by whoever computes them, so a row can be shared:
+// a worker that finds no row left to start helps with the lowest row still having pixels to
+// take, and the calling thread, asked for a row that is not finished yet, computes pixels of
+// that very row instead of waiting while any are left. So the last rows of a picture are spread
+// over every thread, and the calling thread never computes anything but the row it waits for.
+// Every pixel is computed by the same kernel, so who computed it changes no bit.
 //
-// With one thread (or when no worker can be started) there is no worker at all: each row is
-// computed on the calling thread when it is asked for.
+// Each row has a buffer of its own, so workers may run ahead as far as the picture goes. A row
+// that was computed but not taken when the pass stops is simply dropped with the engine. The
+// buffers are the host's memory, not the virtual PC's: the program's memory budget does not
+// change.
+//
+// With one thread (or when the pool can start no worker, or is lent to another engine) there is
+// no worker at all: each row is computed on the calling thread when it is asked for.
 //
 // Stopping: destroying the engine (or stop()) raises a flag that the workers check at every pixel
-// that escapes, so each leaves its row within one pixel's iterations (at most maxIter steps of the
-// pixels in flight), and then joins them all. No worker outlives the engine.
+// they finish, so each leaves the engine within one pixel's iterations (at most maxIter steps of
+// the pixels in flight), and then waits until every worker has left it. No worker touches an
+// engine after its stop(); the workers go back to sleep in the pool.
+//
+// An engine is driven by the thread that made it: row(), stop() and the destructor are called
+// from that thread only.
 #pragma once
 
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <memory>
 #include <mutex>
-#include <thread>
-#include <vector>
 
 #include "picture/escape_row.h"
 #include "picture/picture.h"
 
 class RowEngine {
  public:
-  // Starts computing rows firstRow .. 349 of the window on `threads` workers (at most one a row;
-  // 0 counts as 1, and 1 starts none).
+  // Starts computing rows firstRow .. 349 of the window on `threads` threads in all, the calling
+  // thread included (0 counts as 1, and 1 lends no worker).
   RowEngine(const RowWindow& window, int firstRow, unsigned threads);
   ~RowEngine();
 
   RowEngine(const RowEngine&) = delete;
   RowEngine& operator=(const RowEngine&) = delete;
 
-  // The 640 colour indices of `row` (top row 0), waiting until they are computed. Rows are asked
-  // for in order, from firstRow on, each at most once (a row outside firstRow .. 349 gives a row of
-  // zeros); the colours stay valid as long as the engine.
+  // The 640 colour indices of `row` (top row 0), computing what is left of it here and then
+  // waiting until it is complete. Rows are asked for in order, from firstRow on, each at most once
+  // (a row outside firstRow .. 349 gives a row of zeros); the colours stay valid as long as the
+  // engine.
   const RowColours& row(int row);
 
-  // Cancels the rows not yet finished and joins the workers. The engine gives no more rows.
+  // Cancels the rows not yet finished and waits until no worker is inside the engine any more.
+  // Rows asked for afterwards are computed on the calling thread.
   void stop();
 
-  // Workers started (0 when the rows are computed on the calling thread).
-  unsigned workerCount() const { return static_cast<unsigned>(workers_.size()); }
+  // Pool workers lent to this engine (0 when the rows are computed on the calling thread alone).
+  unsigned workerCount() const { return workers_; }
 
-  // Rows the workers have finished so far.
-  int rowsFinished() const;
+  // Rows completed by the threads sharing the work so far (a row computed on the calling thread
+  // alone, with one thread or after a stop, is not counted).
+  int rowsFinished() const { return finished_.load(std::memory_order_acquire); }
 
-  // Worker threads alive in the whole process, for checking that none outlives its engine.
-  static int workersAlive();
+  // Pool workers inside any engine at this moment, in the whole process; 0 once every engine has
+  // been stopped.
+  static int workersBusy();
 
  private:
-  void work();
+  friend struct RowPool;
 
+  // A row's buffer, with its shared counters on a cache line of their own and its colours on
+  // lines of their own, so that threads taking pixels never write to the lines of another row.
+  struct alignas(64) RowSlot {
+    std::atomic<int> nextPixel{0};   // first pixel not yet taken by a thread
+    std::atomic<int> pixelsDone{0};  // pixels whose colour is stored; the row is complete at 640
+    alignas(64) RowColours colours;
+  };
+
+  // What a pool worker does in the engine: rows in order while any is left, then help with the
+  // rows still in work. Returns when nothing is left to take or the engine was stopped.
+  void work();
+  // Computes pixels of `row` until none is left to take there. False when cancelled.
+  bool share(int row, const std::atomic<bool>* cancel);
+  void rowComplete(int row);
+  // The pool is shut down while lent to this engine: the workers are cancelled, and the calling
+  // thread, if it waits, computes the row itself.
+  void poolStopping();
+
+  // What the threads only read while they work, and the cancel flag they test at every pixel
+  // that escapes: kept apart from the counters below, which are written all the time, so that
+  // the test costs no cache miss.
   const RowWindow window_;
   const int firstRow_;
-  std::vector<std::thread> workers_;
-  std::atomic<int> nextRow_;
+  unsigned workers_ = 0;
+  bool withdrawn_ = false;  // stop() has run (the owning thread's own flag)
+  std::unique_ptr<RowSlot[]> slots_;
   std::atomic<bool> cancelled_{false};
-  // A buffer a picture row, each on cache lines of its own so that workers finishing neighbouring
-  // rows never write to the same line.
-  struct alignas(64) RowBuffer {
-    RowColours colours;
-  };
-  std::vector<RowBuffer> buffers_;
 
-  mutable std::mutex mutex_;
+  alignas(64) std::atomic<int> nextRow_;  // the next row no worker has started
+  alignas(64) std::atomic<int> asked_;    // the row the calling thread asked for last
+  alignas(64) std::atomic<int> finished_{0};
+  int inside_ = 0;  // guarded by the pool's mutex: pool workers in work() now
+
+  // The calling thread sleeps here when every pixel of the row it waits for is taken by workers.
+  alignas(64) std::mutex mutex_;
   std::condition_variable rowDone_;
-  std::vector<bool> done_;  // guarded by mutex_
-  int finished_ = 0;        // guarded by mutex_
+  int waitingFor_ = -1;  // guarded by mutex_: the row the calling thread sleeps on, or -1
 };
+
+// The row pool's threads alive at this moment (0 before the first engine that needs them and
+// after a shutdown).
+int rowPoolThreads();
+
+// Threads the row pool has started since the program began; unchanged while the pool is reused.
+long rowPoolThreadsStarted();
+
+// Ends the row pool's threads and joins them. An engine holding the pool is cancelled (its
+// workers leave it within one pixel's iterations) and computes its remaining rows on its own
+// thread. The next engine with more than one thread starts a new pool. Runs by itself when the
+// program ends.
+void rowPoolShutdown();

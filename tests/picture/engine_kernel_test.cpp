@@ -1,11 +1,14 @@
 // The row kernel against the per-point kernel: every colour of every row checked must be the
 // same, for ordinary, boundary-heavy, deep and degenerate windows and for random windows on the
-// boundary at several zoom depths.
+// boundary at several zoom depths; and a row shared by several threads, each pixel computed once.
 #include <gtest/gtest.h>
 #include <fpu_control.h>
 
 #include <limits>
 #include <random>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "engine_pictures.h"
 
@@ -104,6 +107,62 @@ TEST(RowKernel, CancelledRowIsAbandoned) {
   EXPECT_EQ(colours, perPointRow(kBoundaryZoom, 349 - 10));
   cancel = true;
   EXPECT_FALSE(escapeRowColours(rowWindow(kBoundaryZoom), 10, colours, &cancel));
+}
+
+// A thread joining a shared row computes exactly the pixels from the row's counter on, and
+// leaves the others as they were.
+TEST(RowKernel, SharedRowComputesOnlyThePixelsNotTakenYet) {
+  struct Case {
+    int nextPixel;
+    int stored;
+  };
+  const Case cases[] = {{0, 640}, {1, 639}, {3, 637}, {4, 636}, {637, 3}, {639, 1}, {640, 0}, {700, 0}};
+  for (const TestWindow& w : {kBoundaryZoom, TestWindow{"limit 0", -2.11, 1.12, -1.25, 1.25, 0}}) {
+    const RowColours expected = perPointRow(w, 200);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(w.name) + ", from pixel " + std::to_string(c.nextPixel));
+      std::atomic<int> nextPixel{c.nextPixel};
+      RowColours colours{};
+      colours.fill(0xEE);
+      EXPECT_EQ(escapeRowShare(rowWindow(w), 349 - 200, colours, nextPixel), c.stored);
+      EXPECT_GE(nextPixel.load(), 640);
+      for (int x = 0; x < 640; ++x)
+        ASSERT_EQ(colours[x], x < c.nextPixel ? 0xEE : expected[x]) << "pixel " << x;
+    }
+  }
+}
+
+TEST(RowKernel, CancelledSharedRowReportsIt) {
+  std::atomic<bool> cancel{true};
+  std::atomic<int> nextPixel{0};
+  RowColours colours{};
+  EXPECT_EQ(escapeRowShare(rowWindow(kBoundaryZoom), 10, colours, nextPixel, &cancel), -1);
+  EXPECT_LT(nextPixel.load(), 640);
+}
+
+// Threads started together on the same rows: between them every pixel is stored once, and the
+// row is the per-point kernel's.
+TEST(RowKernelThreaded, ThreadsSharingARowStoreEveryPixelOnce) {
+  constexpr int kThreads = 4;
+  for (const TestWindow& w : {kBoundaryZoom, kDeepWindow}) {
+    for (int row : {0, 175, 349}) {
+      SCOPED_TRACE(std::string(w.name) + ", row " + std::to_string(row));
+      std::atomic<int> nextPixel{0};
+      std::atomic<bool> go{false};
+      RowColours colours{};
+      int stored[kThreads] = {};
+      std::vector<std::thread> threads;
+      for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&, t] {
+          while (!go.load()) std::this_thread::yield();
+          stored[t] = escapeRowShare(rowWindow(w), 349 - row, colours, nextPixel);
+        });
+      go = true;
+      for (std::thread& thread : threads) thread.join();
+      EXPECT_EQ(stored[0] + stored[1] + stored[2] + stored[3], 640);
+      EXPECT_EQ(colours, perPointRow(w, row));
+    }
+  }
 }
 
 }  // namespace

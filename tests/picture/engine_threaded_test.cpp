@@ -1,6 +1,6 @@
 // The row engine on its own, and the rendering pass on top of it with one and with several
 // threads: the same pictures as the per-point kernel's, Esc after any row leaving exactly the
-// rows committed before it, and no worker left running.
+// rows committed before it, and no worker left inside an engine once it is stopped.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -28,7 +28,9 @@ TEST(RowEngineThreaded, RowsMatchThePerPointKernelForAnyThreadCount) {
     int firstRow;
     unsigned workers;
   };
-  const Case cases[] = {{1, 0, 0}, {0, 340, 0}, {2, 0, 2}, {8, 0, 8}, {8, 200, 8}, {8, 347, 3}, {8, 350, 0}};
+  // The calling thread is one of the threads; the workers share the last rows, so all of them
+  // are lent however few rows are left.
+  const Case cases[] = {{1, 0, 0}, {0, 340, 0}, {2, 0, 1}, {8, 0, 7}, {8, 200, 7}, {8, 347, 7}, {8, 349, 7}, {8, 350, 0}};
   const PictureColours& expected = expectedPicture(kBoundaryZoom);
   for (const Case& c : cases) {
     SCOPED_TRACE("threads " + std::to_string(c.threads) + ", first row " + std::to_string(c.firstRow));
@@ -37,7 +39,7 @@ TEST(RowEngineThreaded, RowsMatchThePerPointKernelForAnyThreadCount) {
     for (int row = c.firstRow; row < 350; ++row)
       ASSERT_EQ(engine.row(row), expected[static_cast<std::size_t>(row)]) << "row " << row;
   }
-  EXPECT_EQ(RowEngine::workersAlive(), 0);
+  EXPECT_EQ(RowEngine::workersBusy(), 0);
 }
 
 // Stopping does not wait for the rows in work: the rows around the real axis of this window lie
@@ -45,10 +47,10 @@ TEST(RowEngineThreaded, RowsMatchThePerPointKernelForAnyThreadCount) {
 // and the workers give them up within one pixel's steps.
 TEST(RowEngineThreaded, StopAbandonsTheRowsInWorkAndJoinsEveryWorker) {
   const TestWindow deep{"deep, largest limit", -0.3, 0.1, -0.2, 0.2, 32767};
-  RowEngine engine(rowWindow(deep), 170, 4);
+  RowEngine engine(rowWindow(deep), 170, 5);
   ASSERT_EQ(engine.workerCount(), 4u);
   engine.stop();
-  EXPECT_EQ(RowEngine::workersAlive(), 0);
+  EXPECT_EQ(RowEngine::workersBusy(), 0);
   EXPECT_EQ(engine.rowsFinished(), 0);
 }
 
@@ -112,7 +114,7 @@ TEST_F(RenderPassThreaded, WholePicturesMatchThePerPointKernel) {
         ASSERT_EQ(storedRow(r), expected[static_cast<std::size_t>(r)]) << "row " << r;
         ASSERT_EQ(shownRow(r), expected[static_cast<std::size_t>(r)]) << "row " << r;
       }
-      EXPECT_EQ(RowEngine::workersAlive(), 0);
+      EXPECT_EQ(RowEngine::workersBusy(), 0);
     }
   }
 }
@@ -138,7 +140,7 @@ TEST_F(RenderPassThreaded, EscAfterRowKLeavesExactlyKNewRows) {
     EXPECT_EQ(pass(), 1);
     EXPECT_EQ(picture.linesDone, c.firstRow + c.k);
     EXPECT_EQ(picture.unsaved, 1);
-    EXPECT_EQ(RowEngine::workersAlive(), 0);
+    EXPECT_EQ(RowEngine::workersBusy(), 0);
     for (int r = 0; r < kPictureRows; ++r) {
       const bool committed = r >= c.firstRow && r < c.firstRow + c.k;
       if (committed) {
