@@ -156,6 +156,14 @@ class SdlWindow : public ::testing::Test {
     return frame.value_or(render::Frame{});
   }
 
+  // Whether a file the run writes has appeared.
+  bool fileAfterWaiting(const std::string& name) {
+    const auto end = std::chrono::steady_clock::now() + kReactTimeout;
+    while (!std::filesystem::exists(path(name)) && std::chrono::steady_clock::now() < end)
+      std::this_thread::sleep_for(20ms);
+    return std::filesystem::exists(path(name));
+  }
+
   // The attribute rows of a dump the program writes, once it exists.
   std::vector<std::string> blinkingCellsAfterWaiting(const std::string& name) {
     const auto end = std::chrono::steady_clock::now() + kReactTimeout;
@@ -286,6 +294,46 @@ TEST_F(SdlWindow, ScrollLockTogglesTheBiosFlagShownInTheTitle) {
   EXPECT_TRUE(loggedKeys().empty()) << "Scroll Lock is no keystroke";
   EXPECT_TRUE(child_.running());
   EXPECT_EQ(closeAndConfirm(window), 0);
+}
+
+// The status screen's coordinate lines ("X1 : …", "X2 : …") among the lines of a final screen or
+// of a dump's text.
+std::vector<std::string> coordinateLines(const std::vector<std::string>& lines) {
+  std::vector<std::string> found;
+  for (const std::string& line : lines)
+    for (const char* label : {"X1 : ", "X2 : ", "Y1 : ", "Y2 : "})
+      if (const auto at = line.find(label); at != std::string::npos) {
+        std::string value = line.substr(at);
+        while (!value.empty() && value.back() == ' ') value.pop_back();
+        found.push_back(value);
+      }
+  return found;
+}
+
+// Scroll Lock pressed in the window turns the zoom window's arrow keys into large moves: the run
+// ends with the window that a headless run gets from a script making the same moves.
+TEST_F(SdlWindow, ScrollLockMakesTheZoomWindowsArrowsLargeMoves) {
+  ChildProcess reference;
+  ASSERT_TRUE(reference.start({TROLLDYP_BINARY, "--display", "none", "--keys",
+                               "{Esc}V{ScrollLock}{Right}{Right}{Enter}N{dump ref.json}"},
+                              dir_, {{"LSAN_OPTIONS", "suppressions=" TROLLDYP_SOURCE_DIR "/tests/sdl/lsan-sdl.supp"}},
+                              path("ref-out.txt"), path("ref-err.txt")));
+  EXPECT_EQ(reference.wait(kReactTimeout), 3);  // the script is used up in the menu
+  std::ifstream in(path("ref.json"));
+  const auto dump = nlohmann::json::parse(in, nullptr, false);
+  ASSERT_FALSE(dump.is_discarded());
+  const std::vector<std::string> expected = coordinateLines(dump["text"].get<std::vector<std::string>>());
+  ASSERT_EQ(expected.size(), 4u);
+
+  const WindowInfo window = launch({"--keys", "{Esc}V{dump zoom.json}"});
+  ASSERT_TRUE(fileAfterWaiting("zoom.json")) << "the zoom window never waited for a key";
+  for (const char* key : {"Scroll_Lock", "Right", "Right", "Return", "n"}) server_.xdotool({"key", key});
+  ASSERT_EQ(loggedKeysAfterWaiting(4).size(), 4u);  // Scroll Lock itself is no keystroke
+  EXPECT_EQ(closeAndConfirm(window), 0);
+  std::vector<std::string> finalScreen;
+  std::istringstream out(sdltest::readFile(path("out.txt")));
+  for (std::string line; std::getline(out, line);) finalScreen.push_back(line);
+  EXPECT_EQ(coordinateLines(finalScreen), expected);
 }
 
 TEST_F(SdlWindow, ClosingAsksFirstAndNoGoesOn) {
