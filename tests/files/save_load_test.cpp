@@ -269,6 +269,23 @@ TEST_F(LoadCommandTest, AFileThatCannotBeOpenedOrOpenedAgainForItsBodyLeavesTheP
   }
 }
 
+// Runs the save with the process's file size limit lowered to `bytes` (standing for a full disk)
+// and SIGXFSZ ignored, so that writes beyond it fail short instead of ending the process. Returns
+// false, with nothing run, when the limit cannot be lowered that far.
+bool saveWithFileSizeLimit(rlim_t bytes) {
+  rlimit before{};
+  if (getrlimit(RLIMIT_FSIZE, &before) != 0) return false;
+  if (before.rlim_max != RLIM_INFINITY && before.rlim_max < bytes) return false;
+  const auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+  rlimit limited = before;
+  limited.rlim_cur = bytes;
+  const bool lowered = setrlimit(RLIMIT_FSIZE, &limited) == 0;
+  if (lowered) savePicture();
+  setrlimit(RLIMIT_FSIZE, &before);
+  signal(SIGXFSZ, oldHandler);
+  return lowered;
+}
+
 // A file whose body cannot be written (the file size limit stands for a full disk): one error box,
 // the header still written over the start, and the picture still unsaved, so that it is offered
 // for saving again before it is replaced.
@@ -280,16 +297,7 @@ TEST_F(ProgramTest, ABodyThatCannotBeWrittenLeavesHeaderAndPartOfTheBodyAndThePi
   press({kKeyEnter, kKeyEsc});
 
   constexpr rlim_t kLimit = 12000;
-  rlimit before{};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
-  if (before.rlim_max != RLIM_INFINITY && before.rlim_max < kLimit) GTEST_SKIP() << "file size limit too small";
-  const auto oldHandler = signal(SIGXFSZ, SIG_IGN);
-  rlimit limited = before;
-  limited.rlim_cur = kLimit;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
-  savePicture();
-  setrlimit(RLIMIT_FSIZE, &before);
-  signal(SIGXFSZ, oldHandler);
+  if (!saveWithFileSizeLimit(kLimit)) GTEST_SKIP() << "the file size limit cannot be lowered";
 
   EXPECT_EQ(keysLeft(), 0);
   ASSERT_EQ(feeder.screens.size(), 5u);
@@ -318,15 +326,7 @@ TEST_F(ProgramTest, AHeaderWrittenOnlyInPartIsAWriteFailureAndThePictureStaysUns
   press({kKeyEnter, kKeyEsc, kKeyEsc});
 
   constexpr rlim_t kLimit = 40;
-  rlimit before{};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
-  const auto oldHandler = signal(SIGXFSZ, SIG_IGN);
-  rlimit limited = before;
-  limited.rlim_cur = kLimit;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
-  savePicture();
-  setrlimit(RLIMIT_FSIZE, &before);
-  signal(SIGXFSZ, oldHandler);
+  if (!saveWithFileSizeLimit(kLimit)) GTEST_SKIP() << "the file size limit cannot be lowered";
 
   EXPECT_EQ(keysLeft(), 0);
   ASSERT_EQ(feeder.screens.size(), 7u);  // four letters, Enter, then two error boxes
