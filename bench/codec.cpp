@@ -34,7 +34,8 @@ void computeDefaultPicture() {
       }
       const int colour = n >= picture.maxIter ? 0 : (n % 15 == 0 ? 15 : n % 15);
       std::uint8_t& b = picture.rows[r]->bytes[x / 2];
-      b = (x % 2 == 0) ? static_cast<std::uint8_t>(colour << 4) : static_cast<std::uint8_t>(b + colour);
+      b = (x % 2 == 0) ? static_cast<std::uint8_t>(colour << 4)
+                       : static_cast<std::uint8_t>(b + colour);
     }
   }
   picture.linesDone = kPictureRows;
@@ -95,7 +96,8 @@ void writeBody() {
 void BM_EncodePicture(benchmark::State& state) {
   setup();
   for (auto _ : state) writeBody();
-  state.counters["bodyBytes"] = static_cast<double>(std::filesystem::file_size("BENCH.TDP") - kBodyOffset);
+  state.counters["bodyBytes"] =
+      static_cast<double>(std::filesystem::file_size("BENCH.TDP") - kBodyOffset);
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * kPictureRows * kRowBytes);
 }
 BENCHMARK(BM_EncodePicture)->Unit(benchmark::kMillisecond);

@@ -23,7 +23,8 @@ void BM_PlotFullScreen(benchmark::State& state) {
   for (auto _ : state) {
     for (std::uint16_t y = 0; y < 350; ++y) {
       for (std::uint16_t x = 0; x < 640; ++x) {
-        pc::outw(pc::kGraphicsIndexPort, static_cast<std::uint16_t>(((x ^ y) & 0x0F) << 8));  // set/reset
+        pc::outw(pc::kGraphicsIndexPort,
+                 static_cast<std::uint16_t>(((x ^ y) & 0x0F) << 8));  // set/reset
         pc::outw(pc::kGraphicsIndexPort, static_cast<std::uint16_t>((0x80 >> (x & 7)) << 8 | 0x08));
         const pc::FarPtr at{pc::kGraphicsSegment, static_cast<std::uint16_t>(y * 80 + (x >> 3))};
         pc::writeByte(at, pc::readByte(at));

@@ -60,7 +60,8 @@ std::map<std::string, double> secondsPerRow;
 
 using Clock = std::chrono::steady_clock;
 
-void report(benchmark::State& state, const BenchPicture& p, const char* kind, double seconds, std::size_t rows) {
+void report(benchmark::State& state, const BenchPicture& p, const char* kind, double seconds,
+            std::size_t rows) {
   const double perRow = seconds / static_cast<double>(rows);
   secondsPerRow[std::string(p.name) + kind] = perRow;
   state.counters["ms_per_row"] = perRow * 1e3;
@@ -78,7 +79,8 @@ void BM_PerPointKernel(benchmark::State& state, const BenchPicture& p) {
     int sum = 0;
     for (int row : rows) {
       const double ci = rowImaginary(kPictureRows - 1 - row, w.dy, w.yMin);
-      for (int x = 0; x < kPictureColumns; ++x) sum += escapeColour(columnReal(x, w.dx, w.xMin), ci, w.maxIter);
+      for (int x = 0; x < kPictureColumns; ++x)
+        sum += escapeColour(columnReal(x, w.dx, w.xMin), ci, w.maxIter);
     }
     benchmark::DoNotOptimize(sum);
     seconds += std::chrono::duration<double>(Clock::now() - start).count();
@@ -130,7 +132,9 @@ void runEngine(benchmark::State& state, const BenchPicture& p, unsigned threads,
   }
 }
 
-void BM_EngineAllCores(benchmark::State& state, const BenchPicture& p) { runEngine(state, p, allCores(), "engine"); }
+void BM_EngineAllCores(benchmark::State& state, const BenchPicture& p) {
+  runEngine(state, p, allCores(), "engine");
+}
 
 void BM_EngineThreads(benchmark::State& state, const BenchPicture& p) {
   const auto threads = static_cast<unsigned>(state.range(0));
@@ -174,9 +178,18 @@ void BM_RenderingPassAllCores(benchmark::State& state, const BenchPicture& p) {
 
 }  // namespace
 
-BENCHMARK_CAPTURE(BM_PerPointKernel, default, kDefault)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
-BENCHMARK_CAPTURE(BM_RowKernelOneThread, default, kDefault)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
-BENCHMARK_CAPTURE(BM_EngineAllCores, default, kDefault)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
+BENCHMARK_CAPTURE(BM_PerPointKernel, default, kDefault)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(1.0);
+BENCHMARK_CAPTURE(BM_RowKernelOneThread, default, kDefault)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(1.0);
+BENCHMARK_CAPTURE(BM_EngineAllCores, default, kDefault)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(1.0);
 BENCHMARK_CAPTURE(BM_EngineThreads, default, kDefault)
     ->ArgName("threads")
     ->Apply([](benchmark::internal::Benchmark* b) {
@@ -184,13 +197,33 @@ BENCHMARK_CAPTURE(BM_EngineThreads, default, kDefault)
         if (threads < allCores()) b->Arg(threads);
       b->Arg(allCores());
     })
-    ->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.5);
-BENCHMARK_CAPTURE(BM_RowKernelOneThread, trivial, kTrivial)->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(0.5);
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(0.5);
+BENCHMARK_CAPTURE(BM_RowKernelOneThread, trivial, kTrivial)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime()
+    ->MinTime(0.5);
 BENCHMARK(BM_EngineFixedCost)->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(1.0);
-BENCHMARK_CAPTURE(BM_PerPointKernel, deep, kDeep)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
-BENCHMARK_CAPTURE(BM_RowKernelOneThread, deep, kDeep)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
-BENCHMARK_CAPTURE(BM_EngineAllCores, deep, kDeep)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK_CAPTURE(BM_RenderingPassAllCores, default, kDefault)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
-BENCHMARK_CAPTURE(BM_RenderingPassAllCores, deep, kDeep)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+BENCHMARK_CAPTURE(BM_PerPointKernel, deep, kDeep)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
+BENCHMARK_CAPTURE(BM_RowKernelOneThread, deep, kDeep)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(2);
+BENCHMARK_CAPTURE(BM_EngineAllCores, deep, kDeep)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
+BENCHMARK_CAPTURE(BM_RenderingPassAllCores, default, kDefault)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(1.0);
+BENCHMARK_CAPTURE(BM_RenderingPassAllCores, deep, kDeep)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(2);
 
 BENCHMARK_MAIN();

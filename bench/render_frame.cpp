@@ -27,8 +27,10 @@ const render::Fonts& fonts() {
 void TextFrame(benchmark::State& state) {
   pc::boot({});
   for (std::uint16_t cell = 0; cell < 2000; ++cell) {
-    pc::writeByte({pc::kColourTextSegment, static_cast<std::uint16_t>(cell * 2)}, static_cast<std::uint8_t>(cell));
-    pc::writeByte({pc::kColourTextSegment, static_cast<std::uint16_t>(cell * 2 + 1)}, static_cast<std::uint8_t>(cell * 7));
+    pc::writeByte({pc::kColourTextSegment, static_cast<std::uint16_t>(cell * 2)},
+                  static_cast<std::uint8_t>(cell));
+    pc::writeByte({pc::kColourTextSegment, static_cast<std::uint16_t>(cell * 2 + 1)},
+                  static_cast<std::uint8_t>(cell * 7));
   }
   render::Frame frame;
   for (auto _ : state) {
@@ -43,7 +45,8 @@ void GraphicsFrame(benchmark::State& state) {
   bios::setVideoMode(0x10);
   std::uint32_t seed = 1;
   for (auto& plane : pc::machine().ega.planes)
-    for (std::uint8_t& b : plane) b = static_cast<std::uint8_t>((seed = seed * 1664525u + 1013904223u) >> 24);
+    for (std::uint8_t& b : plane)
+      b = static_cast<std::uint8_t>((seed = seed * 1664525u + 1013904223u) >> 24);
   render::Frame frame;
   for (auto _ : state) {
     render::renderFrame(pc::machine(), fonts(), {true, true}, frame);

@@ -15,7 +15,9 @@
 // afterwards, where the corpus paths it was given are relative to.
 class FuzzDirectory {
  public:
-  FuzzDirectory() : previous_(std::filesystem::current_path()) { std::filesystem::current_path(directory()); }
+  FuzzDirectory() : previous_(std::filesystem::current_path()) {
+    std::filesystem::current_path(directory());
+  }
   ~FuzzDirectory() { std::filesystem::current_path(previous_); }
   FuzzDirectory(const FuzzDirectory&) = delete;
   FuzzDirectory& operator=(const FuzzDirectory&) = delete;

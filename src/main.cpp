@@ -83,14 +83,19 @@ frontend::Display displayKind(const std::string& name) {
 // Reads the command line into `settings`. Returns the exit code when the run ends here (help,
 // version, or a fault already reported), nothing when the program is to run.
 std::optional<int> parseCommandLine(int argc, char** argv, Settings& settings) {
-  CLI::App app{"TROLLDYP, the Mandelbrot explorer, on a virtual PC with an EGA adapter.", "trolldyp"};
+  CLI::App app{"TROLLDYP, the Mandelbrot explorer, on a virtual PC with an EGA adapter.",
+               "trolldyp"};
   app.set_help_flag("-h,--help", "Print this help and exit");
   app.footer(
-      "Key script: characters type themselves; {Enter} {Esc} {F1} {Ctrl-A} {Alt-X} {key HHHH} ... are named\n"
+      "Key script: characters type themselves; {Enter} {Esc} {F1} {Ctrl-A} {Alt-X} {key HHHH} ... "
+      "are named\n"
       "keys; {poll N}, {ScrollLock}, {snap FILE.png} and {dump FILE.json} are actions.\n"
-      "Exit codes: the program's own (0 after quitting, 255 after a start-up failure), 2 for a bad option\n"
-      "or key script, 3 when a --display none run's key script is used up while the program waits.");
-  app.set_version_flag("--version", std::string("trolldyp ") + TROLLDYP_VERSION, "Print the version and exit");
+      "Exit codes: the program's own (0 after quitting, 255 after a start-up failure), 2 for a bad "
+      "option\n"
+      "or key script, 3 when a --display none run's key script is used up while the program "
+      "waits.");
+  app.set_version_flag("--version", std::string("trolldyp ") + TROLLDYP_VERSION,
+                       "Print the version and exit");
 
   std::string display = "auto";
   std::string keys;
@@ -104,26 +109,38 @@ std::optional<int> parseCommandLine(int argc, char** argv, Settings& settings) {
   int scale = 2;
   std::string aspect = "4:3";
 
-  app.add_option("--display", display, "sdl: a window; none: no screen (needs a key script); auto: sdl when a display can be opened")
+  app.add_option("--display", display,
+                 "sdl: a window; none: no screen (needs a key script); auto: sdl when a display "
+                 "can be opened")
       ->check(CLI::IsMember({"auto", "sdl", "none"}))
       ->capture_default_str();
-  CLI::Option* keysOption = app.add_option("--keys", keys, "Key script typed before any key of the window");
-  CLI::Option* keysFileOption = app.add_option("--keys-file", keysFile, "File holding a key script");
+  CLI::Option* keysOption =
+      app.add_option("--keys", keys, "Key script typed before any key of the window");
+  CLI::Option* keysFileOption =
+      app.add_option("--keys-file", keysFile, "File holding a key script");
   keysOption->excludes(keysFileOption);
-  app.add_option("--adapter", adapter, "ega (256 KB, colour), vga, ega64 (64 KB), mono (monochrome, mode 7), cga (no EGA BIOS)")
+  app.add_option(
+         "--adapter", adapter,
+         "ega (256 KB, colour), vga, ega64 (64 KB), mono (monochrome, mode 7), cga (no EGA BIOS)")
       ->check(CLI::IsMember({"ega", "vga", "ega64", "mono", "cga"}))
       ->capture_default_str();
-  app.add_option("--rows", rows, "Rows of the start-up text mode (43 needs EGA or VGA, 50 needs VGA)")
+  app.add_option("--rows", rows,
+                 "Rows of the start-up text mode (43 needs EGA or VGA, 50 needs VGA)")
       ->check(CLI::IsMember({25, 43, 50}))
       ->capture_default_str();
   app.add_option("--memory", memoryKB, "Kilobytes of memory the program may obtain")
       ->check(CLI::Range(std::int64_t{0}, std::int64_t{0xFFFFFFFF}))
       ->capture_default_str();
-  app.add_option("--printer", printer, "File that the printer's bytes are appended to")->capture_default_str();
-  app.add_option("--threads", threads, "Threads that compute picture rows ahead (1: one thread, as on the original machine)")
+  app.add_option("--printer", printer, "File that the printer's bytes are appended to")
+      ->capture_default_str();
+  app.add_option(
+         "--threads", threads,
+         "Threads that compute picture rows ahead (1: one thread, as on the original machine)")
       ->check(CLI::Range(1u, 1024u))
       ->capture_default_str();
-  app.add_option("--scale", scale, "Window scale factor")->check(CLI::Range(1, 16))->capture_default_str();
+  app.add_option("--scale", scale, "Window scale factor")
+      ->check(CLI::Range(1, 16))
+      ->capture_default_str();
   app.add_option("--aspect", aspect, "4:3: the proportions of the monitor; square: raw pixels")
       ->check(CLI::IsMember({"4:3", "square"}))
       ->capture_default_str();
@@ -182,7 +199,8 @@ std::optional<int> parseCommandLine(int argc, char** argv, Settings& settings) {
 
 // The frontend the options ask for, started; or nothing with a one-line message. This is the one
 // place that knows which frontends exist.
-std::unique_ptr<frontend::Frontend> openFrontend(const frontend::Options& options, std::string& error) {
+std::unique_ptr<frontend::Frontend> openFrontend(const frontend::Options& options,
+                                                 std::string& error) {
   std::unique_ptr<frontend::Frontend> chosen;
   switch (options.display) {
     case frontend::Display::None:
@@ -201,7 +219,8 @@ std::unique_ptr<frontend::Frontend> openFrontend(const frontend::Options& option
       chosen = frontend::sdl::makeSdlFrontend(options);
       if (chosen->start(error)) return chosen;
       if (chosen->lacksDisplay())
-        error = "no display can be opened (" + error + "); use --display none with --keys or --keys-file";
+        error = "no display can be opened (" + error +
+                "); use --display none with --keys or --keys-file";
 #else
       error = "no display can be opened; use --display none with --keys or --keys-file";
 #endif

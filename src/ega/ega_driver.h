@@ -19,12 +19,13 @@ struct EgaViewport {
 };
 
 struct EgaDriverState {
-  std::uint8_t egaColor = 15;                                // current drawing colour, 0..15
-  std::uint16_t egaDrawSegment = 0xA000;                     // page that is plotted, read, cleared
+  std::uint8_t egaColor = 15;             // current drawing colour, 0..15
+  std::uint16_t egaDrawSegment = 0xA000;  // page that is plotted, read, cleared
   std::uint16_t egaPageSegment[2] = {0xA000, 0xA800};
-  std::uint16_t egaPageStart[2] = {0x0000, 0x8000};          // CRTC start address of each page
+  std::uint16_t egaPageStart[2] = {0x0000, 0x8000};  // CRTC start address of each page
   EgaViewport egaViewport;
   // Count byte (always 16), palette registers 0..15, overscan colour.
-  std::uint8_t egaPaletteShadow[18] = {16, 0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63, 0};
+  std::uint8_t egaPaletteShadow[18] = {16, 0,  1,  2,  3,  4,  5,  20, 7,
+                                       56, 57, 58, 59, 60, 61, 62, 63, 0};
 };
 extern EgaDriverState egaDriver;

@@ -11,7 +11,7 @@ inline constexpr std::uint8_t kEgaGraphicsMode = 0x10;
 
 struct EgaModeState {
   std::uint8_t egaSavedMode = kEgaNoSavedMode;  // mode in effect at the last egaOpen; 255: none
-  bool cpuIs386 = false;                        // set by egaOpen on an 80386 or later, never cleared
+  bool cpuIs386 = false;  // set by egaOpen on an 80386 or later, never cleared
 };
 extern EgaModeState egaMode;
 

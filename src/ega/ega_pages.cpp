@@ -24,7 +24,8 @@ void egaClearPage() {
       pc::writeWord(page + (offset + 2), 0);
     }
   } else {
-    for (std::uint32_t offset = 0; offset < kEgaPageBytes; offset += 2) pc::writeWord(page + offset, 0);
+    for (std::uint32_t offset = 0; offset < kEgaPageBytes; offset += 2)
+      pc::writeWord(page + offset, 0);
   }
   // Set/reset gets the drawing colour back, so that a plot after the clear draws egaColor.
   egaWriteGraphics(pc::kGcSetReset, egaDriver.egaColor);
@@ -45,6 +46,7 @@ void egaShowPage(std::uint8_t page) {
   bda::writeWord(bda::kPageStart, start);
 }
 
-void egaSetViewport(std::uint16_t originX, std::uint16_t originY, std::uint16_t limitX, std::uint16_t limitY) {
+void egaSetViewport(std::uint16_t originX, std::uint16_t originY, std::uint16_t limitX,
+                    std::uint16_t limitY) {
   egaDriver.egaViewport = EgaViewport{originX, originY, limitX, limitY};
 }

@@ -14,4 +14,5 @@ void egaSetDrawPage(std::uint8_t page);
 // than 0 and 1 are ignored.
 void egaShowPage(std::uint8_t page);
 // Origin and inclusive absolute limits, stored as given.
-void egaSetViewport(std::uint16_t originX, std::uint16_t originY, std::uint16_t limitX, std::uint16_t limitY);
+void egaSetViewport(std::uint16_t originX, std::uint16_t originY, std::uint16_t limitX,
+                    std::uint16_t limitY);

@@ -33,8 +33,12 @@ bool outsideViewport(std::uint16_t x, std::uint16_t y) {
   return x > egaDriver.egaViewport.limitX || y > egaDriver.egaViewport.limitY;
 }
 
-std::uint16_t viewportX(std::uint16_t x) { return static_cast<std::uint16_t>(egaDriver.egaViewport.originX + x); }
-std::uint16_t viewportY(std::uint16_t y) { return static_cast<std::uint16_t>(egaDriver.egaViewport.originY + y); }
+std::uint16_t viewportX(std::uint16_t x) {
+  return static_cast<std::uint16_t>(egaDriver.egaViewport.originX + x);
+}
+std::uint16_t viewportY(std::uint16_t y) {
+  return static_cast<std::uint16_t>(egaDriver.egaViewport.originY + y);
+}
 
 }  // namespace
 

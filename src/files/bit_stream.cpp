@@ -18,9 +18,10 @@ struct BitWriterState {
   bool open = false;
   std::uint16_t handle = 0;
   std::uint8_t buffer[kBitBufferSize] = {};
-  std::uint16_t count = 0;    // bytes waiting in the buffer, 0..8192
-  std::uint16_t word = 0;     // the word being filled, from bit 15 down
-  std::uint8_t bitsFree = 16;  // empty low bits of word; 16 = nothing pending, 0 = full but not stored
+  std::uint16_t count = 0;  // bytes waiting in the buffer, 0..8192
+  std::uint16_t word = 0;   // the word being filled, from bit 15 down
+  std::uint8_t bitsFree =
+      16;  // empty low bits of word; 16 = nothing pending, 0 = full but not stored
 };
 
 BitReaderState reader;

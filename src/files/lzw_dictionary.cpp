@@ -13,7 +13,8 @@ namespace {
 
 std::uint16_t hashSum(const std::uint8_t* text, unsigned n) {
   std::uint16_t sum = 0;
-  for (unsigned i = 0; i < n; ++i) sum = static_cast<std::uint16_t>(sum + text[i] * lzwHashWeight(i));
+  for (unsigned i = 0; i < n; ++i)
+    sum = static_cast<std::uint16_t>(sum + text[i] * lzwHashWeight(i));
   return sum;
 }
 
@@ -96,11 +97,16 @@ void lzwReset() {
 
 int lzwAdd(const std::uint8_t* text, unsigned n) { return lzwAddHashed(text, n, hashSum(text, n)); }
 
-std::uint16_t lzwHash(const std::uint8_t* text, unsigned n) { return hashSum(text, n) & dictionary.hashMask; }
+std::uint16_t lzwHash(const std::uint8_t* text, unsigned n) {
+  return hashSum(text, n) & dictionary.hashMask;
+}
 
-std::uint16_t lzwFind(const std::uint8_t* text, unsigned n) { return lzwFindHashed(text, n, hashSum(text, n), 0); }
+std::uint16_t lzwFind(const std::uint8_t* text, unsigned n) {
+  return lzwFindHashed(text, n, hashSum(text, n), 0);
+}
 
-std::uint16_t lzwFindHashed(const std::uint8_t* text, unsigned n, std::uint16_t sum, std::uint16_t oldest) {
+std::uint16_t lzwFindHashed(const std::uint8_t* text, unsigned n, std::uint16_t sum,
+                            std::uint16_t oldest) {
   const StringDictionary& d = dictionary;
   if (n == 0) return kNoCode;
   const std::uint16_t* length = d.codeLength;
@@ -108,7 +114,8 @@ std::uint16_t lzwFindHashed(const std::uint8_t* text, unsigned n, std::uint16_t 
   const std::uint8_t* pool = d.stringPool;
   // A chain runs from the newest code to the oldest, so the walk ends at the first code below the
   // oldest one that can match.
-  for (std::uint16_t code = d.hashHead[sum & d.hashMask]; code != kNoCode && code >= oldest; code = next[code]) {
+  for (std::uint16_t code = d.hashHead[sum & d.hashMask]; code != kNoCode && code >= oldest;
+       code = next[code]) {
     if (length[code] != n) continue;
     const std::uint8_t* candidate = pool + d.codeText[code];
     // The last bytes differ most often between strings of one chain, so they are compared first.

@@ -9,17 +9,17 @@ inline constexpr std::uint16_t kNoCode = 0xFFFF;
 
 struct StringDictionary {
   std::uint16_t maxBits = 0;
-  std::uint16_t tableSize = 0;  // 2 to the power maxBits; codes run 0..tableSize-1
-  std::uint16_t hashMask = 0;   // tableSize - 1
-  std::uint16_t nextCode = 0;   // the code the next learned string receives
+  std::uint16_t tableSize = 0;          // 2 to the power maxBits; codes run 0..tableSize-1
+  std::uint16_t hashMask = 0;           // tableSize - 1
+  std::uint16_t nextCode = 0;           // the code the next learned string receives
   std::uint16_t* codeLength = nullptr;  // per code: its string's length (0 for the control codes)
   std::uint32_t* codeText = nullptr;    // per code: offset of its string in stringPool
   std::uint16_t* hashHead = nullptr;    // per hash value: the newest code with it, or kNoCode
-  std::uint16_t* hashNext = nullptr;    // per code: the next older code of the same hash, or kNoCode
+  std::uint16_t* hashNext = nullptr;  // per code: the next older code of the same hash, or kNoCode
   std::uint8_t* stringPool = nullptr;
-  std::uint32_t poolCapacity = 0;       // poolSize + 3 bytes
-  std::uint32_t fillPosition = 0;       // where the next string's bytes go
-  bool poolFull = false;                // a string was refused for want of room: refuse all until reset
+  std::uint32_t poolCapacity = 0;  // poolSize + 3 bytes
+  std::uint32_t fillPosition = 0;  // where the next string's bytes go
+  bool poolFull = false;           // a string was refused for want of room: refuse all until reset
 };
 
 extern StringDictionary dictionary;
@@ -49,10 +49,13 @@ std::uint16_t lzwFind(const std::uint8_t* text, unsigned n);
 // codes from `oldest` on (0: all). Chains hold newer codes first, so this ends the walk early; the
 // encoder passes one above the code of the string without its last byte, since a string is always
 // learned after its prefix.
-std::uint16_t lzwFindHashed(const std::uint8_t* text, unsigned n, std::uint16_t hashSum, std::uint16_t oldest);
+std::uint16_t lzwFindHashed(const std::uint8_t* text, unsigned n, std::uint16_t hashSum,
+                            std::uint16_t oldest);
 
 // The weight of byte i in the hash sum: 1 at even positions, 32 at odd ones.
 inline std::uint16_t lzwHashWeight(unsigned i) { return (i & 1) ? 32 : 1; }
 
 // The string of a code learned since the last lzwReset.
-inline const std::uint8_t* lzwText(std::uint16_t code) { return dictionary.stringPool + dictionary.codeText[code]; }
+inline const std::uint8_t* lzwText(std::uint16_t code) {
+  return dictionary.stringPool + dictionary.codeText[code];
+}

@@ -48,7 +48,8 @@ std::uint16_t findExtension(std::uint16_t prefix, std::uint8_t byte, std::uint16
   Extension& slot = extensionSlot(prefix, byte);
   if (slot.prefix == prefix && slot.byte == byte) return slot.code;
   // The extension is learned after its prefix, so only newer codes can hold it.
-  const std::uint16_t code = lzwFindHashed(encoder.buffer, encoder.length, sum, static_cast<std::uint16_t>(prefix + 1));
+  const std::uint16_t code =
+      lzwFindHashed(encoder.buffer, encoder.length, sum, static_cast<std::uint16_t>(prefix + 1));
   if (code != kNoCode) slot = Extension{prefix, code, byte};
   return code;
 }
@@ -94,7 +95,8 @@ int lzwEncode(ByteSource source) {
     if (!emit(code)) return 2;
     const std::uint16_t learned = dictionary.nextCode;
     if (lzwAddHashed(encoder.buffer, encoder.length, sum) == 0) {
-      if (encoder.length < kLzwStringMax) extensionSlot(code, byte) = Extension{code, learned, byte};
+      if (encoder.length < kLzwStringMax)
+        extensionSlot(code, byte) = Extension{code, learned, byte};
     } else {
       if (!emit(clearCode)) return 2;
       restart();

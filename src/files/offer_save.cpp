@@ -15,7 +15,8 @@ constexpr int kNo = 'N';
 
 void offerSave() {
   if (picture.unsaved == 0) return;
-  winOpen(10, 7, 52, 9, colourScheme.dialogTextAttr, colourScheme.dialogFrameAttr, " VERIFISERING "_cp, 2);
+  winOpen(10, 7, 52, 9, colourScheme.dialogTextAttr, colourScheme.dialogFrameAttr,
+          " VERIFISERING "_cp, 2);
   conPrintf("%s", " Bildet er ikke lagret. Lagre? (J/N) "_cp);
   int answer = 0;
   while (answer != kYes && answer != kNo) answer = askYesNo(0, 0);

@@ -27,9 +27,13 @@ void putF64(std::uint8_t* at, double value) {
   putU32(at + 4, static_cast<std::uint32_t>(bits >> 32));
 }
 
-std::uint16_t getU16(const std::uint8_t* at) { return static_cast<std::uint16_t>(at[0] | at[1] << 8); }
+std::uint16_t getU16(const std::uint8_t* at) {
+  return static_cast<std::uint16_t>(at[0] | at[1] << 8);
+}
 
-std::uint32_t getU32(const std::uint8_t* at) { return getU16(at) | std::uint32_t{getU16(at + 2)} << 16; }
+std::uint32_t getU32(const std::uint8_t* at) {
+  return getU16(at) | std::uint32_t{getU16(at + 2)} << 16;
+}
 
 double getF64(const std::uint8_t* at) {
   return std::bit_cast<double>(getU32(at) | std::uint64_t{getU32(at + 4)} << 32);
@@ -117,7 +121,8 @@ FileHeader decodeFileHeader(const std::uint8_t (&bytes)[kFileHeaderSize]) {
 const char* checkFileHeader(const FileHeader& header) {
   if (std::memcmp(header.fileSignature, kFileSignature, kSignatureSize) != 0) return msgBadFormat;
   if (header.version > currentFormatVersion) return msgNewerVersion;
-  // Nothing in the format bounds the line count; rows beyond the picture's 350 must never be written.
+  // Nothing in the format bounds the line count; rows beyond the picture's 350 must never be
+  // written.
   if (!validLineCount(header.linesDone)) return msgBadLineCount;
   return nullptr;
 }
@@ -172,14 +177,16 @@ std::uint32_t unpackRow(const std::uint8_t* data, std::uint16_t n, PictureRow& r
     if (k <= 128) {
       const unsigned copied = std::min(k, n - i);
       if (count < kRowBytes)
-        std::memcpy(row.bytes + count, data + i, std::min<std::uint32_t>(copied, kRowBytes - count));
+        std::memcpy(row.bytes + count, data + i,
+                    std::min<std::uint32_t>(copied, kRowBytes - count));
       i += copied;
       count += copied;
     } else {
       if (i < n) {
         const unsigned repeat = k - 128;
         if (count < kRowBytes)
-          std::memset(row.bytes + count, data[i], std::min<std::uint32_t>(repeat, kRowBytes - count));
+          std::memset(row.bytes + count, data[i],
+                      std::min<std::uint32_t>(repeat, kRowBytes - count));
         count += repeat;
       }
       ++i;

@@ -32,7 +32,8 @@ FileList fileList;
 
 // The file-name prompt with the overwrite question. Returns 1 when the save goes ahead.
 int askFileName() {
-  winOpen(10, 4, 35, 6, colourScheme.dialogTextAttr, colourScheme.dialogFrameAttr, " LAGRING "_cp, 2);
+  winOpen(10, 4, 35, 6, colourScheme.dialogTextAttr, colourScheme.dialogFrameAttr, " LAGRING "_cp,
+          2);
   int goAhead = 0;
   for (;;) {
     conClear();
@@ -42,7 +43,8 @@ int askFileName() {
       goAhead = 1;
       break;
     }
-    winOpen(10, 7, 51, 9, colourScheme.dialogTextAttr, colourScheme.dialogFrameAttr, " VERIFISERING "_cp, 2);
+    winOpen(10, 7, 51, 9, colourScheme.dialogTextAttr, colourScheme.dialogFrameAttr,
+            " VERIFISERING "_cp, 2);
     conPrintf("%s", " Filen eksisterer. Overskriv? (J/N) "_cp);
     const int answer = askYesNo(0, 0);
     winClose();
@@ -60,7 +62,8 @@ int askFileName() {
 // over it, so that the next figure replaces it.
 void showProgress() {
   if (transferProgress.counter % 4096 != 0) return;
-  conPrintf(" %%%2.2d", static_cast<int>(static_cast<std::int32_t>(transferProgress.counter) * 100 / transferProgress.total));
+  conPrintf(" %%%2.2d", static_cast<int>(static_cast<std::int32_t>(transferProgress.counter) * 100 /
+                                         transferProgress.total));
   conGoto(conWhereX() - 4, conWhereY());
 }
 
@@ -77,8 +80,8 @@ void advanceTransfer() {
 void collectFileList() {
   fileList.count = 0;
   rt::FindBlock block;
-  for (int found = rt::findFirst("*.TDP", rt::kOrdinaryFiles, block); found == 0 && fileList.count < kMaxFiles;
-       found = rt::findNext(block)) {
+  for (int found = rt::findFirst("*.TDP", rt::kOrdinaryFiles, block);
+       found == 0 && fileList.count < kMaxFiles; found = rt::findNext(block)) {
     const std::string name = rt::splitPath(block.name).name;
     char* entry = fileList.entries[fileList.count++];
     std::strncpy(entry, name.c_str(), kListEntrySize - 1);
@@ -101,7 +104,8 @@ int readBody(int handle, const FileHeader& header, const char* path) {
   if (bitOpenRead(path) != 0) return 1;
   bitSeekRead(kBodyOffset);
   startTransfer(header.linesDone);
-  const int result = decodePictureBody(storePictureByte, std::uint32_t(kRowBytes) * std::uint32_t(header.linesDone));
+  const int result = decodePictureBody(storePictureByte,
+                                       std::uint32_t(kRowBytes) * std::uint32_t(header.linesDone));
   if (result != 0) {
     conPrintf("%d", result);
     waitForKeyPress();
@@ -201,8 +205,9 @@ void loadPicture() {
     return;
   }
   int selected = 0;
-  if (chooseItem(&fileList.entries[0][0], fileList.count, kListEntrySize, 4, 3, 76, 16, colourScheme.dialogTextAttr,
-                 colourScheme.dialogFrameAttr, fieldAttribute(), " VELG FIL "_cp, "", &selected) == kKeyEsc ||
+  if (chooseItem(&fileList.entries[0][0], fileList.count, kListEntrySize, 4, 3, 76, 16,
+                 colourScheme.dialogTextAttr, colourScheme.dialogFrameAttr, fieldAttribute(),
+                 " VELG FIL "_cp, "", &selected) == kKeyEsc ||
       selected < 0 || selected >= fileList.count)
     return;
   std::strcpy(picture.fileName, fileList.entries[selected]);

@@ -10,9 +10,9 @@ namespace {
 
 // The current text window and the cursor's cell in it (0-based, relative to the window).
 struct WindowCursor {
-  int left = 0, top = 0;       // the window's top-left cell, 1-based screen coordinates
-  int width = 0, height = 0;   // the window's size in cells
-  int column = 0, row = 0;     // the cursor within the window
+  int left = 0, top = 0;      // the window's top-left cell, 1-based screen coordinates
+  int width = 0, height = 0;  // the window's size in cells
+  int column = 0, row = 0;    // the cursor within the window
 };
 
 bool readWindowCursor(WindowCursor& place) {
@@ -51,9 +51,7 @@ void fieldPut(const char* text, int count) {
   putCells(count, [text](int i) { return text[i]; });
 }
 
-void fieldPutText(const char* text) {
-  fieldPut(text, static_cast<int>(std::strlen(text)));
-}
+void fieldPutText(const char* text) { fieldPut(text, static_cast<int>(std::strlen(text))); }
 
 void fieldPutBlanks(int count) {
   putCells(count, [](int) { return ' '; });

@@ -21,7 +21,8 @@ inline constexpr int kFormFieldLimit = kFormTableSize - 1;
 
 // The handlers of FieldCustom. Both are entered with the cursor on the field's first cell; the edit
 // handler returns the ending key as editInt does.
-using CustomEditHandler = int (*)(void* value, int width, int attribute, int exitOnEdge, int exitKeyCount);
+using CustomEditHandler = int (*)(void* value, int width, int attribute, int exitOnEdge,
+                                  int exitKeyCount);
 using CustomShowHandler = void (*)(void* value, int width);
 
 // The form's module state: the one form table, the custom field handlers and the redisplay flag.

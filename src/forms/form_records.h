@@ -3,7 +3,8 @@
 
 #include "forms/form.h"
 
-// True when record index is one of the table's fields (a record before the end with a type above 0).
+// True when record index is one of the table's fields (a record before the end with a type above
+// 0).
 bool isFormField(int index);
 
 // Puts the cursor on the field's first cell; false when that cell lies outside the current text

@@ -51,21 +51,11 @@ void showField(int index) {
   if (field.value == nullptr) return;
 
   switch (field.type) {
-    case FieldText:
-      fieldPutText(static_cast<const char*>(field.value));
-      break;
-    case FieldInt:
-      showIntValue(static_cast<std::int16_t*>(field.value), field.width);
-      break;
-    case FieldLong:
-      showLongValue(static_cast<std::int32_t*>(field.value), field.width);
-      break;
-    case FieldFloat:
-      showFloat(static_cast<float*>(field.value), field.width);
-      break;
-    case FieldDouble:
-      showDouble(static_cast<double*>(field.value), field.width);
-      break;
+    case FieldText: fieldPutText(static_cast<const char*>(field.value)); break;
+    case FieldInt: showIntValue(static_cast<std::int16_t*>(field.value), field.width); break;
+    case FieldLong: showLongValue(static_cast<std::int32_t*>(field.value), field.width); break;
+    case FieldFloat: showFloat(static_cast<float*>(field.value), field.width); break;
+    case FieldDouble: showDouble(static_cast<double*>(field.value), field.width); break;
     case FieldYesNo:
       fieldPutText(*static_cast<int*>(field.value) ? kYesNoChoice.yesWord : kYesNoChoice.noWord);
       break;
@@ -75,7 +65,6 @@ void showField(int index) {
     case FieldCustom:
       if (formState.customShow != nullptr) formState.customShow(field.value, field.width);
       break;
-    default:
-      break;
+    default: break;
   }
 }

@@ -37,7 +37,8 @@ struct EditState {
 // How the key loop goes on after a key.
 enum class Step { Continue, End };
 
-// --- entry ----------------------------------------------------------------------------------------
+// --- entry
+// ----------------------------------------------------------------------------------------
 
 // Computes W and checks that ceil(maxLength / W) rows are left between the start cell and the
 // bottom of the caller's window. The start cell must lie inside that window.
@@ -74,7 +75,8 @@ void takeEntryText(EditState& e) {
   e.text[fieldLength] = '\0';
 }
 
-// --- cursor and drawing -----------------------------------------------------------------------------
+// --- cursor and drawing
+// -----------------------------------------------------------------------------
 
 // Position p is shown at column (p mod W) + 1 and row (p div W) + 1 of the field rectangle.
 void goToPosition(const EditState& e, int position) {
@@ -104,7 +106,8 @@ void resumeField(const EditState& e) {
   goToPosition(e, e.position);
 }
 
-// --- editing ----------------------------------------------------------------------------------------
+// --- editing
+// ----------------------------------------------------------------------------------------
 
 // The characters at p + 1 .. L - 1 move one position left, L - 1 becomes a blank, L shrinks.
 void deleteAtCursor(EditState& e) {
@@ -153,19 +156,12 @@ Step refusedMove(const EditState& e, int& key, int exitKey) {
 Step actOnKey(EditState& e, int& key) {
   switch (key) {
     case kKeyEnter:
-    case kKeyEsc:
-      return Step::End;
-    case kKeyLeft:
-      return moveBy(e, -1) ? Step::Continue : refusedMove(e, key, kKeyUp);
-    case kKeyRight:
-      return moveBy(e, 1) ? Step::Continue : refusedMove(e, key, kKeyDown);
-    case kKeyUp:
-      return moveBy(e, -e.lineWidth) ? Step::Continue : refusedMove(e, key, kKeyUp);
-    case kKeyDown:
-      return moveBy(e, e.lineWidth) ? Step::Continue : refusedMove(e, key, kKeyDown);
-    case kKeyHome:
-      moveBy(e, -e.position);
-      return Step::Continue;
+    case kKeyEsc: return Step::End;
+    case kKeyLeft: return moveBy(e, -1) ? Step::Continue : refusedMove(e, key, kKeyUp);
+    case kKeyRight: return moveBy(e, 1) ? Step::Continue : refusedMove(e, key, kKeyDown);
+    case kKeyUp: return moveBy(e, -e.lineWidth) ? Step::Continue : refusedMove(e, key, kKeyUp);
+    case kKeyDown: return moveBy(e, e.lineWidth) ? Step::Continue : refusedMove(e, key, kKeyDown);
+    case kKeyHome: moveBy(e, -e.position); return Step::Continue;
     case kKeyEnd:
       // Behind the text, or on the last position when the text fills the field.
       moveBy(e, (e.length < e.maxLength ? e.length : e.maxLength - 1) - e.position);
@@ -174,17 +170,12 @@ Step actOnKey(EditState& e, int& key) {
       setInsertMode(!getInsertMode());
       showModeIndicator();
       return Step::Continue;
-    case kKeyDel:
-      deleteAtCursor(e);
-      return Step::Continue;
+    case kKeyDel: deleteAtCursor(e); return Step::Continue;
     case kKeyBackspace:
       if (moveBy(e, -1)) deleteAtCursor(e);
       return Step::Continue;
-    case kKeyCtrlY:
-      clearField(e);
-      return Step::Continue;
-    default:
-      break;
+    case kKeyCtrlY: clearField(e); return Step::Continue;
+    default: break;
   }
   if (key < 0) {
     if (isExitFunctionKey(key, e.exitKeyCount) || e.exitOnEdge) return Step::End;
@@ -196,7 +187,8 @@ Step actOnKey(EditState& e, int& key) {
   return typeCharacter(e, key);
 }
 
-// --- exit -------------------------------------------------------------------------------------------
+// --- exit
+// -------------------------------------------------------------------------------------------
 
 // True when the entry text was longer than the field and the field still shows its beginning:
 // the part beyond the field was never seen, so it was never changed either.

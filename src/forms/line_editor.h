@@ -12,9 +12,9 @@
 
 // The editor's global settings; they live for the whole run and are shared by every field.
 struct LineEditorState {
-  int insertMode = 1;           // nonzero: typed characters are inserted; zero: they overwrite
-  int indicatorEnabled = 1;     // the mode indicator may be drawn
-  int indicatorColumn = 0;      // absolute screen cell of its first character; 0: not placed
+  int insertMode = 1;        // nonzero: typed characters are inserted; zero: they overwrite
+  int indicatorEnabled = 1;  // the mode indicator may be drawn
+  int indicatorColumn = 0;   // absolute screen cell of its first character; 0: not placed
   int indicatorRow = 0;
   int indicatorAttribute = -1;  // negative: the attribute current when it is drawn
 };
@@ -38,5 +38,5 @@ void setInsertMode(int on);  // stores the mode; draws nothing
 // Draws "Innsett" or "Erstatt" at the indicator's cell, when the indicator is enabled and placed.
 void showModeIndicator();
 void enableModeIndicator(int on);
-void placeModeIndicator(int column, int row);  // absolute screen cell, 1-based; 0 = not placed
-void setModeIndicatorAttribute(int attribute); // negative: the attribute current when drawn
+void placeModeIndicator(int column, int row);   // absolute screen cell, 1-based; 0 = not placed
+void setModeIndicatorAttribute(int attribute);  // negative: the attribute current when drawn

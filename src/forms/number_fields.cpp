@@ -64,12 +64,8 @@ void storeText(const NumberField& f, const char* text) {
       *static_cast<std::int32_t*>(f.value) =
           static_cast<std::int32_t>(static_cast<std::uint32_t>(std::atol(text)));
       break;
-    case NumberKind::Float:
-      *static_cast<float*>(f.value) = roundToFloat(std::atof(text));
-      break;
-    case NumberKind::Double:
-      *static_cast<double*>(f.value) = std::atof(text);
-      break;
+    case NumberKind::Float: *static_cast<float*>(f.value) = roundToFloat(std::atof(text)); break;
+    case NumberKind::Double: *static_cast<double*>(f.value) = std::atof(text); break;
   }
 }
 
@@ -126,10 +122,6 @@ void showFloat(float* value, int width) { showNumber({NumberKind::Float, value, 
 // the double field accepts is also shown whole.
 void showDouble(double* value, int width) { showNumber({NumberKind::Double, value, width}); }
 
-void showIntValue(std::int16_t* value, int width) {
-  showNumber({NumberKind::Int, value, width});
-}
+void showIntValue(std::int16_t* value, int width) { showNumber({NumberKind::Int, value, width}); }
 
-void showLongValue(std::int32_t* value, int width) {
-  showNumber({NumberKind::Long, value, width});
-}
+void showLongValue(std::int32_t* value, int width) { showNumber({NumberKind::Long, value, width}); }

@@ -32,6 +32,7 @@ NumberText formatIntegerText(char* text, int limit, int width, long value) {
 
 NumberText formatRealText(char* text, int limit, int width, double value) {
   if (!widthFits(text, limit, width)) return NumberText::Refused;
-  const int needed = std::snprintf(text, static_cast<std::size_t>(limit) + 1, "%*.2f", width, value);
+  const int needed =
+      std::snprintf(text, static_cast<std::size_t>(limit) + 1, "%*.2f", width, value);
   return settle(text, width, needed);
 }

@@ -5,9 +5,9 @@
 #include <cstdint>
 
 enum class NumberText {
-  Refused,   // the width lies outside 1 .. the text's limit: the field cannot be shown or edited
-  Fits,      // the value's text
-  TooWide,   // the value needs more than width cells: the text is width '*' characters
+  Refused,  // the width lies outside 1 .. the text's limit: the field cannot be shown or edited
+  Fits,     // the value's text
+  TooWide,  // the value needs more than width cells: the text is width '*' characters
 };
 
 // Formats value into text (room for limit characters and the terminating zero), with "%*ld" or

@@ -19,8 +19,7 @@ int editField(const FormField& field) {
   if (field.value == nullptr || !goToFieldCell(field)) return 0;
   const int attribute = fieldAttribute();
   switch (field.type) {
-    case FieldText:
-      return editText(static_cast<char*>(field.value), field.width, attribute, 1, 0);
+    case FieldText: return editText(static_cast<char*>(field.value), field.width, attribute, 1, 0);
     case FieldInt:
       return editInt(static_cast<std::int16_t*>(field.value), field.width, attribute, 1, 0);
     case FieldLong:
@@ -29,15 +28,12 @@ int editField(const FormField& field) {
       return editFloat(static_cast<float*>(field.value), field.width, attribute, 1, 0);
     case FieldDouble:
       return editDouble(static_cast<double*>(field.value), field.width, attribute, 1, 0);
-    case FieldYesNo:
-      return editYesNo(static_cast<int*>(field.value), attribute, 1, 0);
-    case FieldSex:
-      return editSex(static_cast<int*>(field.value), attribute, 1, 0);
+    case FieldYesNo: return editYesNo(static_cast<int*>(field.value), attribute, 1, 0);
+    case FieldSex: return editSex(static_cast<int*>(field.value), attribute, 1, 0);
     case FieldCustom:
       if (formState.customEdit == nullptr) return 0;
       return formState.customEdit(field.value, field.width, attribute, 1, 0);
-    default:
-      return 0;
+    default: return 0;
   }
 }
 
@@ -58,13 +54,9 @@ int runForm(int start) {
 
     result = editField(formState.fields[current]);
     switch (result) {
-      case kKeyPgUp:
-        current = 0;
-        break;
+      case kKeyPgUp: current = 0; break;
       case kKeyPgDn:
-      case kKeyEsc:
-        ended = true;
-        break;
+      case kKeyEsc: ended = true; break;
       case kKeyDown:
       case kKeyEnter:
       case 0:  // a field that cannot be edited is passed over, so the form never waits on it
@@ -77,8 +69,7 @@ int runForm(int start) {
           } while (current > 0 && formState.fields[current].mode == ModeShow);
         }
         break;
-      default:
-        break;  // the same field is edited again
+      default: break;  // the same field is edited again
     }
   }
 

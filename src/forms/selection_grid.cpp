@@ -15,12 +15,12 @@ namespace {
 // One choice: the items, the grid geometry and the highlight.
 struct GridState {
   const char* items = nullptr;
-  int count = 0;      // the items that can be chosen; 0 when nothing can be
-  int itemWidth = 0;  // bytes per record and columns per cell
-  int rows = 0;       // the inside height
-  int columns = 0;    // (inside width - 1) div itemWidth
-  int top = 0;        // index of the item in the top-left cell, a multiple of columns
-  int hr = 0, hc = 0; // the highlighted cell
+  int count = 0;       // the items that can be chosen; 0 when nothing can be
+  int itemWidth = 0;   // bytes per record and columns per cell
+  int rows = 0;        // the inside height
+  int columns = 0;     // (inside width - 1) div itemWidth
+  int top = 0;         // index of the item in the top-left cell, a multiple of columns
+  int hr = 0, hc = 0;  // the highlighted cell
 };
 
 int selectedIndex(const GridState& g) { return g.top + g.columns * g.hr + g.hc; }
@@ -35,7 +35,8 @@ void drawCell(const GridState& g, int row, int column) {
   const int shown = g.itemWidth - 1;
   const int length = std::snprintf(cell, sizeof cell, " %-*.*s", shown, shown, text);
   conGoto(column * g.itemWidth + 1, row + 1);
-  fieldPut(cell, length < static_cast<int>(sizeof cell) ? length : static_cast<int>(sizeof cell) - 1);
+  fieldPut(cell,
+           length < static_cast<int>(sizeof cell) ? length : static_cast<int>(sizeof cell) - 1);
 }
 
 void drawGrid(const GridState& g) {
@@ -63,7 +64,8 @@ void moveUp(GridState& g, int s) {
   }
 }
 
-// Down: one row on, only when an item lies directly below; the grid moves on by a row at the bottom.
+// Down: one row on, only when an item lies directly below; the grid moves on by a row at the
+// bottom.
 void moveDown(GridState& g, int s) {
   if (s + g.columns >= g.count) return;
   if (++g.hr == g.rows) {

@@ -113,7 +113,8 @@ class SharedRow {
       // A row whose pixels are all taken is left without writing to the shared counter.
       const int seen = nextPixel_.load(std::memory_order_relaxed);
       if (seen >= kPictureColumns) return -1;
-      const int batch = std::clamp((kPictureColumns - seen) / 16, kSharedPixelsLeast, kSharedPixelsMost);
+      const int batch =
+          std::clamp((kPictureColumns - seen) / 16, kSharedPixelsLeast, kSharedPixelsMost);
       from_ = nextPixel_.fetch_add(batch, std::memory_order_relaxed);
       if (from_ >= kPictureColumns) {
         from_ = to_;
@@ -137,8 +138,8 @@ class SharedRow {
 // the stores of colours cannot be taken to change it and it stays in registers). Returns the
 // number of pixels stored, or -1 when cancelled.
 template <class Pixels, class... Source>
-int computePixels(const RowWindow& window, int k, RowColours& colours, const std::atomic<bool>* cancel,
-                  Source&... source) {
+int computePixels(const RowWindow& window, int k, RowColours& colours,
+                  const std::atomic<bool>* cancel, Source&... source) {
   const ExtendedPrecision precision;
   const double ci = rowImaginary(k, window.dy, window.yMin);
   const auto maxIter = window.maxIter;
@@ -151,7 +152,8 @@ int computePixels(const RowWindow& window, int k, RowColours& colours, const std
 
   Lane lanes[kLanes];
   int active = 0;
-  for (int x = 0; active < kLanes && (x = pixels.next()) >= 0;) startPixel(lanes[active++], x, window, ci);
+  for (int x = 0; active < kLanes && (x = pixels.next()) >= 0;)
+    startPixel(lanes[active++], x, window, ci);
 
   // Each visit to a lane: with n steps taken, the per-point kernel's two tests (|z(n)|² >= 4,
   // n >= maxIter) decide whether the pixel is finished with count n, else step n + 1 is kept.
@@ -169,8 +171,8 @@ int computePixels(const RowWindow& window, int k, RowColours& colours, const std
           continue;
         }
       }
-      colours[static_cast<std::size_t>(lane.x)] =
-          static_cast<std::uint8_t>(escapeColourOfCount(static_cast<std::int16_t>(lane.n), maxIter));
+      colours[static_cast<std::size_t>(lane.x)] = static_cast<std::uint8_t>(
+          escapeColourOfCount(static_cast<std::int16_t>(lane.n), maxIter));
       if (cancel && cancel->load(std::memory_order_relaxed)) return -1;
       const int x = pixels.next();
       if (x >= 0) {
@@ -188,7 +190,8 @@ int computePixels(const RowWindow& window, int k, RowColours& colours, const std
 
 }  // namespace
 
-bool escapeRowColours(const RowWindow& window, int k, RowColours& colours, const std::atomic<bool>* cancel) {
+bool escapeRowColours(const RowWindow& window, int k, RowColours& colours,
+                      const std::atomic<bool>* cancel) {
   return computePixels<WholeRow>(window, k, colours, cancel) == kPictureColumns;
 }
 

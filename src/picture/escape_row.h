@@ -36,7 +36,8 @@ using RowColours = std::array<std::uint8_t, kPictureColumns>;
 // (ci = k·dy + yMin, cr = x·dx + xMin) into colours[x]. When `cancel` is given and becomes true,
 // the row is abandoned at the next pixel that escapes and the result is false (colours then
 // holds a partial row); otherwise the result is true.
-bool escapeRowColours(const RowWindow& window, int k, RowColours& colours, const std::atomic<bool>* cancel = nullptr);
+bool escapeRowColours(const RowWindow& window, int k, RowColours& colours,
+                      const std::atomic<bool>* cancel = nullptr);
 
 // Pixels a thread takes from a shared row at a time: a sixteenth of the pixels left, but at
 // least kSharedPixelsLeast and at most kSharedPixelsMost. Large batches while much of the row is

@@ -29,7 +29,8 @@ int allocatePictureRows() {
 }
 
 int allocatePackedRowBuffer() {
-  if (!packedRowBuffer) packedRowBuffer = static_cast<std::uint8_t*>(rt::allocate(kPackedRowBufferSize));
+  if (!packedRowBuffer)
+    packedRowBuffer = static_cast<std::uint8_t*>(rt::allocate(kPackedRowBufferSize));
   return packedRowBuffer ? 0 : 1;
 }
 

@@ -7,7 +7,7 @@
 
 inline constexpr int kPictureColumns = 640;
 inline constexpr int kPictureRows = 350;
-inline constexpr int kRowBytes = 320;                 // two pixels a byte, even pixel in the high nibble
+inline constexpr int kRowBytes = 320;  // two pixels a byte, even pixel in the high nibble
 inline constexpr unsigned kPackedRowBufferSize = 65347;
 
 struct PictureRow {
@@ -20,11 +20,11 @@ struct Picture {
   double yMin;
   double yMax;
   std::int16_t maxIter;
-  std::int16_t linesDone;              // 0..350 rows computed, from the top
-  PictureRow* rows[kPictureRows];      // allocated at start-up (allocatePictureRows)
-  std::uint32_t timeUsed;              // clock ticks, 18.2 a second
-  std::int16_t unsaved;                // 1 when rows were computed since the last save or question
-  char fileName[10];                   // up to 8 characters, zero-terminated
+  std::int16_t linesDone;          // 0..350 rows computed, from the top
+  PictureRow* rows[kPictureRows];  // allocated at start-up (allocatePictureRows)
+  std::uint32_t timeUsed;          // clock ticks, 18.2 a second
+  std::int16_t unsaved;            // 1 when rows were computed since the last save or question
+  char fileName[10];               // up to 8 characters, zero-terminated
 };
 
 extern Picture picture;

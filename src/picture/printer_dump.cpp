@@ -20,7 +20,9 @@ void sendAll(std::initializer_list<std::uint8_t> bytes) {
 }
 
 // ESC "A" n sets the line spacing to n/72 inch; ESC "2" starts using it.
-void setLineSpacing(std::uint8_t seventySeconds) { sendAll({kEsc, 'A', seventySeconds, kEsc, '2'}); }
+void setLineSpacing(std::uint8_t seventySeconds) {
+  sendAll({kEsc, 'A', seventySeconds, kEsc, '2'});
+}
 
 // The graphics mode letter for a line of this many dots.
 std::uint8_t graphicsModeLetter(int width) {
@@ -35,7 +37,8 @@ std::uint8_t columnByte(int x, int band, int lastRow) {
   std::uint8_t byte = 0;
   for (int k = 0; k < kBandRows; ++k) {
     const int y = band + k;
-    if (y <= lastRow && egaGetPixel(static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(y)) == 0)
+    if (y <= lastRow &&
+        egaGetPixel(static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(y)) == 0)
       byte |= static_cast<std::uint8_t>(0x80 >> k);
   }
   return byte;
@@ -52,7 +55,8 @@ void printerDump() {
   setLineSpacing(8);
   for (int band = 0; band < lastRow; band += kBandRows) {
     for (int i = 0; i < kMarginBlanks; ++i) send(' ');
-    sendAll({kEsc, mode, static_cast<std::uint8_t>(width % 256), static_cast<std::uint8_t>(width / 256)});
+    sendAll({kEsc, mode, static_cast<std::uint8_t>(width % 256),
+             static_cast<std::uint8_t>(width / 256)});
     for (int x = 0; x < width; ++x) send(columnByte(x, band, lastRow));
     sendAll({'\r', '\n'});
   }

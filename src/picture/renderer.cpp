@@ -107,7 +107,8 @@ int renderPass(const PixelSteps& steps) {
   // The rows computed beyond the last one committed are dropped with the engine.
   engine.stop();
   // The tick difference in 32-bit unsigned arithmetic, so that a clock that wraps still counts.
-  const auto spent = static_cast<std::uint32_t>(static_cast<std::uint32_t>(rt::clock()) - static_cast<std::uint32_t>(t0));
+  const auto spent = static_cast<std::uint32_t>(static_cast<std::uint32_t>(rt::clock()) -
+                                                static_cast<std::uint32_t>(t0));
   picture.timeUsed += spent;
   picture.linesDone = static_cast<std::int16_t>(row);
   picture.unsaved = 1;

@@ -185,20 +185,24 @@ void RowEngine::work() {
   // Every row is started: help with the rows that still have pixels to take, lowest first, as
   // the calling thread takes them in that order. The rows before the one it asked for last are
   // complete, and a row's pixels once all taken stay so.
-  for (int row = asked_.load(std::memory_order_relaxed); row < kPictureRows && !cancelled_.load(std::memory_order_relaxed);
-       ++row) {
-    if (slots_[static_cast<std::size_t>(row)].nextPixel.load(std::memory_order_relaxed) >= kPictureColumns) continue;
+  for (int row = asked_.load(std::memory_order_relaxed);
+       row < kPictureRows && !cancelled_.load(std::memory_order_relaxed); ++row) {
+    if (slots_[static_cast<std::size_t>(row)].nextPixel.load(std::memory_order_relaxed) >=
+        kPictureColumns)
+      continue;
     if (!share(row, &cancelled_)) return;
   }
 }
 
 bool RowEngine::share(int row, const std::atomic<bool>* cancel) {
   RowSlot& slot = slots_[static_cast<std::size_t>(row)];
-  const int stored = escapeRowShare(window_, rowFromBottom(row), slot.colours, slot.nextPixel, cancel);
+  const int stored =
+      escapeRowShare(window_, rowFromBottom(row), slot.colours, slot.nextPixel, cancel);
   if (stored < 0) return false;
   // The thread whose pixels make the row whole publishes it; the counter orders every sharer's
   // stores before the calling thread's reads.
-  if (stored > 0 && slot.pixelsDone.fetch_add(stored, std::memory_order_acq_rel) + stored == kPictureColumns)
+  if (stored > 0 &&
+      slot.pixelsDone.fetch_add(stored, std::memory_order_acq_rel) + stored == kPictureColumns)
     rowComplete(row);
   return true;
 }

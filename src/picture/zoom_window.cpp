@@ -106,15 +106,30 @@ void actOnKey(int key, ZoomState& z, const PixelSteps& f, const std::uint8_t (&p
   double& cy = z.zoomCentreY;
   double& hw = z.zoomHalfWidth;
   switch (key) {
-    case 'D': case 'd': printerDump(); break;
-    case 'H': case 'h': z.hidden = 1 - z.hidden; break;
-    case 'B': case 'b': switchBlackAndWhite(z, palette); break;
-    case '+': if (kLargestHalfWidthTest * f.dx > hw) hw = static_cast<double>(Ld(f.dx) + hw); break;
-    case '-': if (hw > kSmallestHalfWidthTest * f.dx) hw = static_cast<double>(Ld(hw) - f.dx); break;
-    case kKeyLeft: if (cx > picture.xMin) cx = static_cast<double>(Ld(cx) - f.dx); break;
-    case kKeyRight: if (cx < picture.xMax) cx = static_cast<double>(Ld(f.dx) + cx); break;
-    case kKeyUp: if (cy < picture.yMax) cy = static_cast<double>(Ld(f.dy) + cy); break;
-    case kKeyDown: if (cy > picture.yMin) cy = static_cast<double>(Ld(cy) - f.dy); break;
+    case 'D':
+    case 'd': printerDump(); break;
+    case 'H':
+    case 'h': z.hidden = 1 - z.hidden; break;
+    case 'B':
+    case 'b': switchBlackAndWhite(z, palette); break;
+    case '+':
+      if (kLargestHalfWidthTest * f.dx > hw) hw = static_cast<double>(Ld(f.dx) + hw);
+      break;
+    case '-':
+      if (hw > kSmallestHalfWidthTest * f.dx) hw = static_cast<double>(Ld(hw) - f.dx);
+      break;
+    case kKeyLeft:
+      if (cx > picture.xMin) cx = static_cast<double>(Ld(cx) - f.dx);
+      break;
+    case kKeyRight:
+      if (cx < picture.xMax) cx = static_cast<double>(Ld(f.dx) + cx);
+      break;
+    case kKeyUp:
+      if (cy < picture.yMax) cy = static_cast<double>(Ld(f.dy) + cy);
+      break;
+    case kKeyDown:
+      if (cy > picture.yMin) cy = static_cast<double>(Ld(cy) - f.dy);
+      break;
     case kLargeLeft: {
       const double s = static_cast<double>(kLargeStep * f.dx);
       if (Ld(cx) - s > picture.xMin) cx = static_cast<double>(Ld(cx) - s);
@@ -162,7 +177,8 @@ ZoomedWindow zoomedWindow(const ZoomState& z, const PixelSteps& f) {
 // usable height: such a zoom (or one whose edges overflow the double range) would give edges that
 // are not numbers, and it is not made.
 bool usableWindow(const ZoomedWindow& w) {
-  return std::isfinite(w.xMin) && std::isfinite(w.xMax) && std::isfinite(w.yMin) && std::isfinite(w.yMax);
+  return std::isfinite(w.xMin) && std::isfinite(w.xMax) && std::isfinite(w.yMin) &&
+         std::isfinite(w.yMax);
 }
 
 void commitZoom(const ZoomedWindow& w) {

@@ -11,28 +11,28 @@
 
 namespace bda {
 
-inline constexpr std::uint16_t kKeyboardFlags = 0x17;      // byte: bit 4 Scroll Lock on
-inline constexpr std::uint16_t kKeyboardHead = 0x1A;       // word: offset (in 40h) of the oldest key
-inline constexpr std::uint16_t kKeyboardTail = 0x1C;       // word: offset where the next key goes
-inline constexpr std::uint16_t kKeyboardBuffer = 0x1E;     // 16 words, ring of keystrokes
-inline constexpr std::uint16_t kVideoMode = 0x49;          // byte: current BIOS video mode
-inline constexpr std::uint16_t kColumns = 0x4A;            // word: text columns
-inline constexpr std::uint16_t kPageSize = 0x4C;           // word: bytes of one display page
-inline constexpr std::uint16_t kPageStart = 0x4E;          // word: start offset of the active page
-inline constexpr std::uint16_t kCursorPositions = 0x50;    // 8 words: column low byte, row high byte
-inline constexpr std::uint16_t kCursorShape = 0x60;        // word: end line low byte, start line high
-inline constexpr std::uint16_t kActivePage = 0x62;         // byte: displayed page
-inline constexpr std::uint16_t kCrtcBase = 0x63;           // word: 3D4h colour, 3B4h monochrome
-inline constexpr std::uint16_t kCtrlBreak = 0x71;          // byte: bit 7 Ctrl-Break pressed
-inline constexpr std::uint16_t kKeyboardBufferStart = 0x80; // word: first offset of the ring
-inline constexpr std::uint16_t kKeyboardBufferEnd = 0x82;  // word: offset just past the ring
-inline constexpr std::uint16_t kRowsMinusOne = 0x84;       // byte: text rows - 1
-inline constexpr std::uint16_t kCharHeight = 0x85;         // word: scan lines per character
-inline constexpr std::uint16_t kEgaInfo = 0x87;            // byte: bit 0 cursor emulation off, bit 1 mono,
-                                                           //       bits 5-6 memory code
-inline constexpr std::uint16_t kEgaSwitches = 0x88;        // byte: feature and switch settings
-inline constexpr std::uint16_t kVgaFlags = 0x89;           // byte (VGA): bit 4 400 scan lines,
-                                                           //       bit 7 200; neither: 350
+inline constexpr std::uint16_t kKeyboardFlags = 0x17;    // byte: bit 4 Scroll Lock on
+inline constexpr std::uint16_t kKeyboardHead = 0x1A;     // word: offset (in 40h) of the oldest key
+inline constexpr std::uint16_t kKeyboardTail = 0x1C;     // word: offset where the next key goes
+inline constexpr std::uint16_t kKeyboardBuffer = 0x1E;   // 16 words, ring of keystrokes
+inline constexpr std::uint16_t kVideoMode = 0x49;        // byte: current BIOS video mode
+inline constexpr std::uint16_t kColumns = 0x4A;          // word: text columns
+inline constexpr std::uint16_t kPageSize = 0x4C;         // word: bytes of one display page
+inline constexpr std::uint16_t kPageStart = 0x4E;        // word: start offset of the active page
+inline constexpr std::uint16_t kCursorPositions = 0x50;  // 8 words: column low byte, row high byte
+inline constexpr std::uint16_t kCursorShape = 0x60;      // word: end line low byte, start line high
+inline constexpr std::uint16_t kActivePage = 0x62;       // byte: displayed page
+inline constexpr std::uint16_t kCrtcBase = 0x63;         // word: 3D4h colour, 3B4h monochrome
+inline constexpr std::uint16_t kCtrlBreak = 0x71;        // byte: bit 7 Ctrl-Break pressed
+inline constexpr std::uint16_t kKeyboardBufferStart = 0x80;  // word: first offset of the ring
+inline constexpr std::uint16_t kKeyboardBufferEnd = 0x82;    // word: offset just past the ring
+inline constexpr std::uint16_t kRowsMinusOne = 0x84;         // byte: text rows - 1
+inline constexpr std::uint16_t kCharHeight = 0x85;           // word: scan lines per character
+inline constexpr std::uint16_t kEgaInfo = 0x87;  // byte: bit 0 cursor emulation off, bit 1 mono,
+                                                 //       bits 5-6 memory code
+inline constexpr std::uint16_t kEgaSwitches = 0x88;  // byte: feature and switch settings
+inline constexpr std::uint16_t kVgaFlags = 0x89;     // byte (VGA): bit 4 400 scan lines,
+                                                     //       bit 7 200; neither: 350
 
 inline constexpr std::uint8_t kScrollLockBit = 0x10;
 inline constexpr std::uint8_t kCtrlBreakBit = 0x80;

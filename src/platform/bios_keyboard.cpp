@@ -30,7 +30,9 @@ std::uint16_t advance(const Ring& r, std::uint16_t at) {
 
 // A head or tail pointer that lies outside the ring (or between two words) means an empty buffer.
 bool pointersValid(const Ring& r, std::uint16_t head, std::uint16_t tail) {
-  const auto inside = [&](std::uint16_t p) { return p >= r.start && p < r.end && (p - r.start) % 2 == 0; };
+  const auto inside = [&](std::uint16_t p) {
+    return p >= r.start && p < r.end && (p - r.start) % 2 == 0;
+  };
   return inside(head) && inside(tail);
 }
 

@@ -10,7 +10,8 @@ namespace bios {
 namespace {
 
 void giveUp(pc::PrinterPort& port, int error) {
-  std::fprintf(stderr, "trolldyp: cannot write the printer file %s: %s; printer output is dropped\n",
+  std::fprintf(stderr,
+               "trolldyp: cannot write the printer file %s: %s; printer output is dropped\n",
                port.path.c_str(), std::strerror(error));
   if (port.file) std::fclose(port.file);
   port.file = nullptr;

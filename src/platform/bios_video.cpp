@@ -20,10 +20,10 @@ constexpr std::uint8_t kMonoTextMode = 0x07;
 constexpr std::uint8_t kGraphicsMode = 0x10;
 
 constexpr std::uint16_t kColumns = 80;
-constexpr std::uint16_t kBlankCell = 0x0720;          // a blank in attribute 07h
-constexpr std::uint32_t kTextMemoryBytes = 0x8000;    // text memory cleared by a mode set
-constexpr std::uint32_t kCgaTextMemoryBytes = 0x4000; // what a CGA holds
-constexpr std::uint16_t kGraphicsPageBytes = 0x8000;  // one mode-10h page in each plane
+constexpr std::uint16_t kBlankCell = 0x0720;           // a blank in attribute 07h
+constexpr std::uint32_t kTextMemoryBytes = 0x8000;     // text memory cleared by a mode set
+constexpr std::uint32_t kCgaTextMemoryBytes = 0x4000;  // what a CGA holds
+constexpr std::uint16_t kGraphicsPageBytes = 0x8000;   // one mode-10h page in each plane
 constexpr std::uint16_t kBytesPerScanLine = 80;
 constexpr std::uint8_t kFontCursorShapeStart = 0x06;  // cursor of 8-line cells: lines 6..7
 constexpr std::uint8_t kFontCursorShapeEnd = 0x07;
@@ -310,9 +310,9 @@ CharAttr readCharAttr(std::uint8_t page) {
   const std::uint16_t position = bda::cursorPosition(page);
   const int row = position >> 8;
   const int column = position & 0xFF;
-  const pc::FarPtr cell = pc::FarPtr{textSegment(m.ega.geometry),
-                                     static_cast<std::uint16_t>(page * bda::pageSize())} +
-                          static_cast<std::uint32_t>((row * m.ega.geometry.columns + column) * 2);
+  const pc::FarPtr cell =
+      pc::FarPtr{textSegment(m.ega.geometry), static_cast<std::uint16_t>(page * bda::pageSize())} +
+      static_cast<std::uint32_t>((row * m.ega.geometry.columns + column) * 2);
   const std::uint16_t word = pc::readWord(cell);
   return {static_cast<std::uint8_t>(word & 0xFF), static_cast<std::uint8_t>(word >> 8)};
 }

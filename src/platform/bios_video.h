@@ -31,9 +31,9 @@ void setCursorShape(std::uint16_t cx);
 void setCursorPosition(std::uint8_t page, std::uint8_t row, std::uint8_t column);
 
 struct CursorState {
-  std::uint8_t row = 0;          // DH
-  std::uint8_t column = 0;       // DL
-  std::uint16_t shape = 0;       // CX: CH start line, CL end line (from 40:60h)
+  std::uint8_t row = 0;     // DH
+  std::uint8_t column = 0;  // DL
+  std::uint16_t shape = 0;  // CX: CH start line, CL end line (from 40:60h)
 };
 // INT 10h AH=03h: read the cursor position of page BH and the cursor shape (a page above 7
 // answers row 0, column 0).

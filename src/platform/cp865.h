@@ -41,10 +41,9 @@ inline constexpr std::array<char32_t, 128> kHighHalf = {
 
 // What the PC's character generator shows for the control codes 00h..1Fh (00h is blank).
 inline constexpr std::array<char32_t, 32> kControlGlyphs = {
-    0x0020, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022,
-    0x25D8, 0x25CB, 0x25D9, 0x2642, 0x2640, 0x266A, 0x266B, 0x263C,
-    0x25BA, 0x25C4, 0x2195, 0x203C, 0x00B6, 0x00A7, 0x25AC, 0x21A8,
-    0x2191, 0x2193, 0x2192, 0x2190, 0x221F, 0x2194, 0x25B2, 0x25BC,
+    0x0020, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022, 0x25D8, 0x25CB, 0x25D9,
+    0x2642, 0x2640, 0x266A, 0x266B, 0x263C, 0x25BA, 0x25C4, 0x2195, 0x203C, 0x00B6, 0x00A7,
+    0x25AC, 0x21A8, 0x2191, 0x2193, 0x2192, 0x2190, 0x221F, 0x2194, 0x25B2, 0x25BC,
 };
 inline constexpr char32_t kDeleteGlyph = 0x2302;  // 7Fh, the "house"
 
@@ -79,10 +78,19 @@ constexpr std::optional<char32_t> decodeUtf8(std::string_view text, std::size_t&
   int extra = 0;
   char32_t c = 0;
   char32_t smallest = 0;
-  if ((lead & 0xE0) == 0xC0) { extra = 1; c = lead & 0x1F; smallest = 0x80; }
-  else if ((lead & 0xF0) == 0xE0) { extra = 2; c = lead & 0x0F; smallest = 0x800; }
-  else if ((lead & 0xF8) == 0xF0) { extra = 3; c = lead & 0x07; smallest = 0x10000; }
-  else return std::nullopt;
+  if ((lead & 0xE0) == 0xC0) {
+    extra = 1;
+    c = lead & 0x1F;
+    smallest = 0x80;
+  } else if ((lead & 0xF0) == 0xE0) {
+    extra = 2;
+    c = lead & 0x0F;
+    smallest = 0x800;
+  } else if ((lead & 0xF8) == 0xF0) {
+    extra = 3;
+    c = lead & 0x07;
+    smallest = 0x10000;
+  } else return std::nullopt;
   for (int i = 0; i < extra; ++i) {
     if (pos >= text.size()) return std::nullopt;
     const auto next = static_cast<unsigned char>(text[pos]);
@@ -157,7 +165,8 @@ struct Converted {
 
 }  // namespace cp865
 
-// "…"_cp: the code page 865 form of a UTF-8 literal, as a zero-terminated const char* to static bytes.
+// "…"_cp: the code page 865 form of a UTF-8 literal, as a zero-terminated const char* to static
+// bytes.
 template <cp865::Utf8Literal S>
 constexpr const char* operator""_cp() {
   return cp865::Converted<S>::bytes.data();

@@ -184,12 +184,8 @@ Result seekFile(std::uint16_t handle, std::int32_t offset, std::uint8_t origin) 
   std::int64_t base = 0;
   std::int64_t distance = offset;
   switch (origin) {
-    case 0:
-      distance = static_cast<std::uint32_t>(offset);
-      break;
-    case 1:
-      base = ::lseek(fd, 0, SEEK_CUR);
-      break;
+    case 0: distance = static_cast<std::uint32_t>(offset); break;
+    case 1: base = ::lseek(fd, 0, SEEK_CUR); break;
     case 2: {
       struct stat info {};
       base = fstat(fd, &info) == 0 ? info.st_size : -1;

@@ -47,13 +47,13 @@ struct GraphicsController {
 
 struct CrtController {
   std::uint8_t index = 0;
-  std::uint8_t cursorStart = 0x0B;    // register 0Ah: bits 0..4 first scan line, bit 5 cursor off
-  std::uint8_t cursorEnd = 0x0C;      // register 0Bh: bits 0..4 last scan line
-  std::uint8_t startHigh = 0x00;      // register 0Ch
-  std::uint8_t startLow = 0x00;       // register 0Dh
-  std::uint8_t cursorHigh = 0x00;     // register 0Eh
-  std::uint8_t cursorLow = 0x00;      // register 0Fh
-  std::uint8_t underline = 0x1F;      // register 14h
+  std::uint8_t cursorStart = 0x0B;  // register 0Ah: bits 0..4 first scan line, bit 5 cursor off
+  std::uint8_t cursorEnd = 0x0C;    // register 0Bh: bits 0..4 last scan line
+  std::uint8_t startHigh = 0x00;    // register 0Ch
+  std::uint8_t startLow = 0x00;     // register 0Dh
+  std::uint8_t cursorHigh = 0x00;   // register 0Eh
+  std::uint8_t cursorLow = 0x00;    // register 0Fh
+  std::uint8_t underline = 0x1F;    // register 14h
 
   // Start of the displayed page: in text modes in character cells, in mode 10h in bytes.
   std::uint16_t startAddress() const { return std::uint16_t(startHigh << 8 | startLow); }
@@ -69,12 +69,12 @@ struct AttributeController {
 
 // Geometry of the mode the BIOS last set (the frontends draw from it).
 struct DisplayGeometry {
-  bool graphics = false;        // mode 10h: planar graphics; otherwise text
-  bool monochrome = false;      // mode 7: text memory at B000h, monochrome attributes
-  std::uint16_t columns = 80;   // text columns (80 in every supported mode)
-  std::uint16_t rows = 25;      // text rows
+  bool graphics = false;          // mode 10h: planar graphics; otherwise text
+  bool monochrome = false;        // mode 7: text memory at B000h, monochrome attributes
+  std::uint16_t columns = 80;     // text columns (80 in every supported mode)
+  std::uint16_t rows = 25;        // text rows
   std::uint16_t charHeight = 14;  // scan lines per character cell (8, 14 or 16)
-  std::uint16_t width = 640;    // pixels of the displayed frame
+  std::uint16_t width = 640;      // pixels of the displayed frame
   std::uint16_t height = 350;
 };
 

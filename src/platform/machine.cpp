@@ -98,7 +98,8 @@ std::vector<std::string> textRows() {
   for (int r = 0; r < m.ega.geometry.rows; ++r) {
     std::string row;
     for (int c = 0; c < m.ega.geometry.columns; ++c) {
-      const std::uint8_t ch = readByte(start + static_cast<std::uint32_t>((r * m.ega.geometry.columns + c) * 2));
+      const std::uint8_t ch =
+          readByte(start + static_cast<std::uint32_t>((r * m.ega.geometry.columns + c) * 2));
       cp865::appendUtf8(row, cp865::displayGlyph(ch));
     }
     rows.push_back(std::move(row));
@@ -115,7 +116,8 @@ std::vector<std::string> attributeRows() {
   for (int r = 0; r < m.ega.geometry.rows; ++r) {
     std::string row;
     for (int c = 0; c < m.ega.geometry.columns; ++c) {
-      const std::uint8_t a = readByte(start + static_cast<std::uint32_t>((r * m.ega.geometry.columns + c) * 2 + 1));
+      const std::uint8_t a =
+          readByte(start + static_cast<std::uint32_t>((r * m.ega.geometry.columns + c) * 2 + 1));
       row += kHex[a >> 4];
       row += kHex[a & 15];
     }

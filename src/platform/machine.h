@@ -32,10 +32,10 @@ enum class AdapterKind {
 
 struct MachineConfig {
   AdapterKind adapter = AdapterKind::Ega;
-  int startupRows = 25;                 // 25, 43 (EGA-class) or 50 (VGA)
-  std::uint32_t memoryKB = 600;         // memory the program may obtain
+  int startupRows = 25;                  // 25, 43 (EGA-class) or 50 (VGA)
+  std::uint32_t memoryKB = 600;          // memory the program may obtain
   std::string printerPath = "LPT1.PRN";  // file the printer's bytes are appended to
-  unsigned threads = 1;                 // threads that may compute picture rows ahead
+  unsigned threads = 1;                  // threads that may compute picture rows ahead
 };
 
 // What the machine tells the frontend. Every method has a harmless default.

@@ -10,7 +10,9 @@ namespace {
 constexpr std::uint32_t kGraphicsStart = std::uint32_t(kGraphicsSegment) << 4;
 constexpr std::uint32_t kGraphicsEnd = kGraphicsStart + kPlaneSize;
 
-bool inAdapterWindow(std::uint32_t linear) { return linear >= kGraphicsStart && linear < kGraphicsEnd; }
+bool inAdapterWindow(std::uint32_t linear) {
+  return linear >= kGraphicsStart && linear < kGraphicsEnd;
+}
 
 // Whether count bytes from `at` are plain memory in one piece: no wrap of the offset within the
 // segment or of the address at 1 MiB, and no byte in the adapter window. Such blocks are moved
@@ -27,7 +29,8 @@ bool plainBlock(FarPtr at, std::size_t count) {
 std::uint8_t readByte(FarPtr at) {
   const std::uint32_t linear = at.linear();
   Machine& m = machine();
-  if (inAdapterWindow(linear)) return ega::cpuRead(m.ega, static_cast<std::uint16_t>(linear - kGraphicsStart));
+  if (inAdapterWindow(linear))
+    return ega::cpuRead(m.ega, static_cast<std::uint16_t>(linear - kGraphicsStart));
   return m.memory.bytes[linear];
 }
 

@@ -29,9 +29,9 @@ struct FarPtr {
   constexpr bool operator==(const FarPtr&) const = default;
 };
 
-inline constexpr std::uint16_t kGraphicsSegment = 0xA000;   // EGA planes, through the adapter
-inline constexpr std::uint16_t kMonoTextSegment = 0xB000;   // text memory in mode 7
-inline constexpr std::uint16_t kColourTextSegment = 0xB800; // text memory in the other text modes
+inline constexpr std::uint16_t kGraphicsSegment = 0xA000;    // EGA planes, through the adapter
+inline constexpr std::uint16_t kMonoTextSegment = 0xB000;    // text memory in mode 7
+inline constexpr std::uint16_t kColourTextSegment = 0xB800;  // text memory in the other text modes
 inline constexpr std::uint16_t kBiosDataSegment = 0x0040;
 
 // The memory image of one machine (part of pc::Machine).

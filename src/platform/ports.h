@@ -50,8 +50,8 @@ inline constexpr std::uint8_t kCrtcUnderline = 0x14;
 // Input status bit 3: vertical retrace.
 inline constexpr std::uint8_t kVerticalRetraceBit = 0x08;
 
-void outb(std::uint16_t port, std::uint8_t value);  // OUT DX, AL
-void outw(std::uint16_t port, std::uint16_t value); // OUT DX, AX: low byte to port, high to port+1
+void outb(std::uint16_t port, std::uint8_t value);   // OUT DX, AL
+void outw(std::uint16_t port, std::uint16_t value);  // OUT DX, AX: low byte to port, high to port+1
 std::uint8_t inb(std::uint16_t port);                // IN AL, DX
 
 }  // namespace pc

@@ -36,12 +36,12 @@ int readKeyNoEcho();
 
 // --- files (binary mode, handles as DOS gives them; -1 on failure) -------------------------------
 
-int openRead(const char* name);         // open(name, O_RDONLY | O_BINARY)
-int openWrite(const char* name);        // open(name, O_WRONLY | O_BINARY): existing file, not truncated
+int openRead(const char* name);   // open(name, O_RDONLY | O_BINARY)
+int openWrite(const char* name);  // open(name, O_WRONLY | O_BINARY): existing file, not truncated
 int read(int handle, void* buffer, unsigned count);         // bytes read, 0 at end, -1 on failure
 int write(int handle, const void* buffer, unsigned count);  // bytes written, -1 on failure
 int close(int handle);                                      // 0, or -1 on failure
-bool fileExists(const char* name);      // access(name, 0) == 0
+bool fileExists(const char* name);                          // access(name, 0) == 0
 
 // --- directory search (findfirst / findnext) -----------------------------------------------------
 
@@ -51,7 +51,7 @@ inline constexpr std::uint8_t kOrdinaryFiles = 0x00;  // no hidden, system or di
 struct FindBlock {
   std::vector<std::string> entries;  // DOS names (code page 865), in search order
   std::size_t next = 0;
-  std::string name;                  // the entry found last, e.g. "TEST.TDP"
+  std::string name;  // the entry found last, e.g. "TEST.TDP"
 };
 
 // Starts a search of the current directory for the DOS pattern (wildcards * and ?, 8.3 rules)
@@ -66,7 +66,8 @@ int findFirst(const char* pattern, std::uint8_t attributes, FindBlock& block);
 // The next entry of the search: 0 with block.name set, or -1 when there is none.
 int findNext(FindBlock& block);
 
-// --- paths (fnsplit / fnmerge) ---------------------------------------------------------------------
+// --- paths (fnsplit / fnmerge)
+// ---------------------------------------------------------------------
 
 struct PathParts {
   std::string drive;      // "B:" or empty

@@ -39,7 +39,8 @@ int read(int handle, void* buffer, unsigned count) {
   // A count of 0 still makes one call, which checks the handle.
   do {
     const unsigned part = count - done < kLargestTransfer ? count - done : kLargestTransfer;
-    const dos::Result r = dos::readFile(static_cast<std::uint16_t>(handle), out + done, static_cast<std::uint16_t>(part));
+    const dos::Result r = dos::readFile(static_cast<std::uint16_t>(handle), out + done,
+                                        static_cast<std::uint16_t>(part));
     if (!r.ok()) return done > 0 ? static_cast<int>(done) : -1;
     done += r.value;
     if (r.value < part) break;
@@ -55,7 +56,8 @@ int write(int handle, const void* buffer, unsigned count) {
   // A count of 0 still makes one call, which checks the handle.
   do {
     const unsigned part = count - done < kLargestTransfer ? count - done : kLargestTransfer;
-    const dos::Result r = dos::writeFile(static_cast<std::uint16_t>(handle), in + done, static_cast<std::uint16_t>(part));
+    const dos::Result r = dos::writeFile(static_cast<std::uint16_t>(handle), in + done,
+                                         static_cast<std::uint16_t>(part));
     if (!r.ok()) return done > 0 ? static_cast<int>(done) : -1;
     done += r.value;
     if (r.value < part) break;

@@ -36,7 +36,8 @@ EntryForm entryForm(std::string_view name) {
   EntryForm form{};
   const std::size_t dot = name.find('.');
   fillPart(name.substr(0, dot), form.data(), 8);
-  fillPart(dot == std::string_view::npos ? std::string_view{} : name.substr(dot + 1), form.data() + 8, 3);
+  fillPart(dot == std::string_view::npos ? std::string_view{} : name.substr(dot + 1),
+           form.data() + 8, 3);
   return form;
 }
 
@@ -75,7 +76,8 @@ int findFirst(const char* pattern, std::uint8_t attributes, FindBlock& block) {
   const bool directoriesToo = (attributes & kDirectoryAttribute) != 0;
   for (const dos::DirectoryEntry& entry : dos::listDirectory()) {
     if (entry.directory && !directoriesToo) continue;
-    if (!block.entries.empty() && block.entries.back() == entry.dosName) continue;  // test.tdp and TEST.TDP
+    if (!block.entries.empty() && block.entries.back() == entry.dosName)
+      continue;  // test.tdp and TEST.TDP
     if (matches(*wanted, entryForm(entry.dosName))) block.entries.push_back(entry.dosName);
   }
   return deliver(block);

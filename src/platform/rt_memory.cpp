@@ -21,7 +21,8 @@ std::unordered_map<const void*, std::size_t>& liveBlocks() {
 void* allocate(std::size_t bytes) {
   pc::MemoryBudget& budget = pc::machine().budget;
   if (bytes == 0) return nullptr;
-  if (budget.usedBytes > budget.limitBytes || bytes > budget.limitBytes - budget.usedBytes) return nullptr;
+  if (budget.usedBytes > budget.limitBytes || bytes > budget.limitBytes - budget.usedBytes)
+    return nullptr;
   void* block = std::malloc(bytes);
   if (!block) return nullptr;
   liveBlocks()[block] = bytes;

@@ -60,17 +60,12 @@ void lineFeed() {
 // wrapping to the next line at the window's right edge.
 void conEmit(std::uint8_t c) {
   switch (c) {
-    case '\n':
-      lineFeed();
-      break;
-    case '\r':
-      console.column = console.left;
-      break;
-    case '\a':
-      bios::teletype(7, 0, 0);
-      break;
+    case '\n': lineFeed(); break;
+    case '\r': console.column = console.left; break;
+    case '\a': bios::teletype(7, 0, 0); break;
     case '\b':
-      if (console.column != console.left) console.column = static_cast<std::uint8_t>(console.column - 1);
+      if (console.column != console.left)
+        console.column = static_cast<std::uint8_t>(console.column - 1);
       break;
     default:
       pc::writeWord(cellAt(console.column, console.row),
@@ -122,7 +117,8 @@ int conPutChar(int c) {
 void conPuts(const char* text) {
   ensureInit();
   conSyncCursor();
-  for (const char* p = text; p != nullptr && *p != '\0'; ++p) conEmit(static_cast<std::uint8_t>(*p));
+  for (const char* p = text; p != nullptr && *p != '\0'; ++p)
+    conEmit(static_cast<std::uint8_t>(*p));
   conPlaceCursor();
 }
 
@@ -149,7 +145,8 @@ void conSetFore(int colour) {
 
 void conSetBack(int colour) {
   ensureInit();
-  console.attribute = static_cast<std::uint8_t>((console.attribute & 0x0F) | ((colour & 0x0F) << 4));
+  console.attribute =
+      static_cast<std::uint8_t>((console.attribute & 0x0F) | ((colour & 0x0F) << 4));
 }
 
 void conWindow(int left, int top, int right, int bottom) {
@@ -217,8 +214,9 @@ void conSaveRect(int left, int top, int right, int bottom, void* buffer) {
   if (width <= 0) return;
   auto* out = static_cast<std::uint8_t*>(buffer);
   for (int y = top; y <= bottom; ++y) {
-    pc::copyFromMemory(cellAt(static_cast<std::uint8_t>(left - 1), static_cast<std::uint8_t>(y - 1)),
-                       out, std::size_t(width) * 2);
+    pc::copyFromMemory(
+        cellAt(static_cast<std::uint8_t>(left - 1), static_cast<std::uint8_t>(y - 1)), out,
+        std::size_t(width) * 2);
     out += width * 2;
   }
 }
@@ -251,7 +249,8 @@ void conSetMode(int mode) {
       bios::setCursorShape(kEmulationOffCursorShape);
       bda::writeByte(bda::kEgaInfo, egaInfo);
     }
-    pc::outw(pc::kCrtcIndexPort, static_cast<std::uint16_t>(kUnderlineRow << 8 | pc::kCrtcUnderline));
+    pc::outw(pc::kCrtcIndexPort,
+             static_cast<std::uint16_t>(kUnderlineRow << 8 | pc::kCrtcUnderline));
   }
   conInit();
 }

@@ -27,15 +27,15 @@ static_assert(sizeof(TextInfo) == 11);
 // The console's state. Statically zero: the first console operation runs conInit.
 struct ConsoleState {
   bool initialised = false;
-  std::uint8_t left = 0;    // the text window, 0-based screen coordinates, inclusive
+  std::uint8_t left = 0;  // the text window, 0-based screen coordinates, inclusive
   std::uint8_t top = 0;
   std::uint8_t right = 0;
   std::uint8_t bottom = 0;
   std::uint16_t rowBytes = 0;  // bytes per screen row (columns × 2)
   std::uint8_t column = 0;     // the console cursor, 0-based screen coordinates
   std::uint8_t row = 0;
-  pc::FarPtr video{};          // the active page's first cell
-  std::uint8_t attribute = 0;  // for output, clearing and scrolling
+  pc::FarPtr video{};                // the active page's first cell
+  std::uint8_t attribute = 0;        // for output, clearing and scrolling
   std::uint8_t normalAttribute = 0;  // the attribute found at initialisation
 };
 extern ConsoleState console;

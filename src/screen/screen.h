@@ -9,11 +9,11 @@
 
 // The screen layer's state, in its start-up values.
 struct ScreenState {
-  std::int16_t snowWait = 0;                             // scrPutCell waits for retrace
-  pc::FarPtr direct{pc::kColourTextSegment, 0};          // set by scrVideoBase for scrPutCell
+  std::int16_t snowWait = 0;                     // scrPutCell waits for retrace
+  pc::FarPtr direct{pc::kColourTextSegment, 0};  // set by scrVideoBase for scrPutCell
   std::uint16_t directColumns = 80;
   std::int16_t cursorVisible = 1;
-  std::int16_t highlighted = 0;                          // last value given to scrSetHighlight
+  std::int16_t highlighted = 0;  // last value given to scrSetHighlight
 };
 extern ScreenState screen;
 

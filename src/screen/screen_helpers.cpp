@@ -71,7 +71,8 @@ void scrPutCell(int x, int y, int character, int attribute) {
       if (pc::inb(pc::kInputStatusPort) & pc::kVerticalRetraceBit) break;
   }
   const auto cell = static_cast<std::uint32_t>(((y - 1) * screen.directColumns + (x - 1)) * 2);
-  pc::writeWord(screen.direct + cell, static_cast<std::uint16_t>((attribute & 0xFF) << 8 | (character & 0xFF)));
+  pc::writeWord(screen.direct + cell,
+                static_cast<std::uint16_t>((attribute & 0xFF) << 8 | (character & 0xFF)));
 }
 
 void scrSetSnowWait(int on) { screen.snowWait = static_cast<std::int16_t>(on); }
@@ -97,7 +98,8 @@ void scrCursorOn() {
     const std::uint8_t egaInfo = bda::readByte(bda::kEgaInfo);
     bda::writeByte(bda::kEgaInfo, egaInfo | bda::kCursorEmulationOffBit);
     bios::setCursorShape(kEmulationOffCursorShape);
-    bda::writeByte(bda::kEgaInfo, static_cast<std::uint8_t>(egaInfo & ~bda::kCursorEmulationOffBit));
+    bda::writeByte(bda::kEgaInfo,
+                   static_cast<std::uint8_t>(egaInfo & ~bda::kCursorEmulationOffBit));
   } else {
     setCursorOffBit(false);
   }

@@ -34,7 +34,9 @@ void putFrameCell(int x, int y, int columns, std::uint8_t c, int attribute) {
   pc::writeWord(frameCell(x, y, columns), static_cast<std::uint16_t>((attribute & 0xFF) << 8 | c));
 }
 
-void shadeCell(int x, int y, int columns) { pc::writeByte(frameCell(x, y, columns) + 1, kShadowAttr); }
+void shadeCell(int x, int y, int columns) {
+  pc::writeByte(frameCell(x, y, columns) + 1, kShadowAttr);
+}
 
 }  // namespace
 
@@ -50,14 +52,16 @@ void winFrame(int left, int top, int right, int bottom, int fillAttribute, int f
 
   const std::uint8_t* box = frameStyle == 2 ? boxChars + 6 : boxChars;
   putFrameCell(left, top, columns, box[kTopLeft], frameAttribute);
-  for (int x = left + 1; x <= right - 1; ++x) putFrameCell(x, top, columns, box[kHorizontal], frameAttribute);
+  for (int x = left + 1; x <= right - 1; ++x)
+    putFrameCell(x, top, columns, box[kHorizontal], frameAttribute);
   putFrameCell(right, top, columns, box[kTopRight], frameAttribute);
   for (int y = top + 1; y <= bottom - 1; ++y) {
     putFrameCell(left, y, columns, box[kVertical], frameAttribute);
     putFrameCell(right, y, columns, box[kVertical], frameAttribute);
   }
   putFrameCell(left, bottom, columns, box[kBottomLeft], frameAttribute);
-  for (int x = left + 1; x <= right - 1; ++x) putFrameCell(x, bottom, columns, box[kHorizontal], frameAttribute);
+  for (int x = left + 1; x <= right - 1; ++x)
+    putFrameCell(x, bottom, columns, box[kHorizontal], frameAttribute);
   putFrameCell(right, bottom, columns, box[kBottomRight], frameAttribute);
 
   if (!windows.shadow) return;

@@ -15,11 +15,11 @@ struct SavedWindow {
   int top = 0;
   int right = 0;
   int bottom = 0;
-  int prevWinLeft = 0;            // the previous console window, 1-based
+  int prevWinLeft = 0;  // the previous console window, 1-based
   int prevWinTop = 0;
   int prevWinRight = 0;
   int prevWinBottom = 0;
-  int prevX = 0;                  // the previous cursor within that window
+  int prevX = 0;  // the previous cursor within that window
   int prevY = 0;
   int prevAttr = 0;
   int prevCursorVisible = 0;
@@ -28,11 +28,11 @@ struct SavedWindow {
 
 // The window layer's state, in its start-up values.
 struct WindowState {
-  std::int16_t winDepth = 0;     // open windows, 0..10
-  std::int16_t explode = 1;      // animate the opening
-  std::int16_t shadow = 1;       // draw shadows
+  std::int16_t winDepth = 0;                          // open windows, 0..10
+  std::int16_t explode = 1;                           // animate the opening
+  std::int16_t shadow = 1;                            // draw shadows
   pc::FarPtr cellPointer{pc::kColourTextSegment, 0};  // the active page's text memory, for winFrame
-  SavedWindow stack[kMaxWindows]{};  // the newest last
+  SavedWindow stack[kMaxWindows]{};                   // the newest last
 };
 extern WindowState windows;
 

@@ -19,12 +19,8 @@ constexpr int kQuitItem = 5;
 constexpr int kBarWidth = 27;
 
 const char* const kMenuItems[kItemCount] = {
-    "Hent bilde fra disk"_cp,
-    "Vis nåværende bilde"_cp,
-    "Lagre bilde på disk"_cp,
-    "Resett til utgangspunktet"_cp,
-    "Nye verdier (maxiter/koord)"_cp,
-    "Avslutt programmet"_cp,
+    "Hent bilde fra disk"_cp,       "Vis nåværende bilde"_cp,         "Lagre bilde på disk"_cp,
+    "Resett til utgangspunktet"_cp, "Nye verdier (maxiter/koord)"_cp, "Avslutt programmet"_cp,
 };
 
 // The highlighted item, kept from one command to the next.

@@ -38,8 +38,9 @@ bool sameEdge(double a, double b) {
 }
 
 bool sameAsPicture(const NewValues& v) {
-  return v.maxIter == picture.maxIter && sameEdge(v.xMin, picture.xMin) && sameEdge(v.xMax, picture.xMax) &&
-         sameEdge(v.yMin, picture.yMin) && sameEdge(v.yMax, picture.yMax);
+  return v.maxIter == picture.maxIter && sameEdge(v.xMin, picture.xMin) &&
+         sameEdge(v.xMax, picture.xMax) && sameEdge(v.yMin, picture.yMin) &&
+         sameEdge(v.yMax, picture.yMax);
 }
 
 // A real field is edited in a text of at most 41 characters; a wider (or empty) field cannot be
@@ -104,7 +105,8 @@ void newValuesDialog() {
   offerSave();
   NewValues v = {picture.maxIter, picture.xMin, picture.xMax, picture.yMin, picture.yMax};
 
-  winOpen(30, 4, 71, 16, colourScheme.dialogTextAttr, colourScheme.dialogFrameAttr, " NYE VERDIER "_cp, 2);
+  winOpen(30, 4, 71, 16, colourScheme.dialogTextAttr, colourScheme.dialogFrameAttr,
+          " NYE VERDIER "_cp, 2);
   conGoto(2, 2);
   conPuts("Maks iterasjoner:"_cp);
   conGoto(2, 4);

@@ -46,7 +46,8 @@ int programMain() {
   if (egaDetect() == 1) fatalError("Trenger EGA kort med minst 128kb RAM, samt fargeskjerm"_cp);
   if (allocatePictureRows() != 0) fatalError("For lite minne tilgjengelig"_cp);
   if (allocatePackedRowBuffer() != 0) fatalError("For lite minne tilgjengelig"_cp);
-  if (lzwInit(kStartupLzwMaxBits, kStartupLzwPoolSize) != 0) fatalError("Ikke nok minne til filpakkefunksjoner"_cp);
+  if (lzwInit(kStartupLzwMaxBits, kStartupLzwPoolSize) != 0)
+    fatalError("Ikke nok minne til filpakkefunksjoner"_cp);
 
   const int m = scrMode();
   const int startupVideoMode = m | (scrRows() > 25 ? kEightByEightFont : 0);

@@ -70,9 +70,7 @@ Clock3 splitTime(std::uint32_t ticks) {
   return {hours, minutes, seconds};
 }
 
-void panelLine(int row) {
-  conGoto(kPanelColumn + 1, row);
-}
+void panelLine(int row) { conGoto(kPanelColumn + 1, row); }
 
 // A coordinate line of the panel: "%0.16g" after its label. A text that would reach the screen's
 // last column makes the console wrap to the next row, where the clearing to the end of the line
@@ -97,7 +95,8 @@ void showStatus() {
 
   const pc::FarPtr base = scrVideoBase();
   const auto fill = static_cast<std::uint16_t>(colourScheme.screenAttr << 8 | kLightShade);
-  for (int cell = 0; cell < kScreenCells; ++cell) pc::writeWord(base + static_cast<std::uint32_t>(cell * 2), fill);
+  for (int cell = 0; cell < kScreenCells; ++cell)
+    pc::writeWord(base + static_cast<std::uint32_t>(cell * 2), fill);
 
   conGoto(1, 1);
   conSetAttr(colourScheme.screenAttr);
@@ -105,8 +104,10 @@ void showStatus() {
   conClearEol();
 
   scrPutCell(kPanelColumn, kPanelTopRow, kCornerTopLeft, colourScheme.screenAttr);
-  for (int x = kPanelColumn + 1; x <= 80; ++x) scrPutCell(x, kPanelTopRow, kLineHorizontal, colourScheme.screenAttr);
-  for (int y = kPanelTopRow + 1; y <= 25; ++y) scrPutCell(kPanelColumn, y, kLineVertical, colourScheme.screenAttr);
+  for (int x = kPanelColumn + 1; x <= 80; ++x)
+    scrPutCell(x, kPanelTopRow, kLineHorizontal, colourScheme.screenAttr);
+  for (int y = kPanelTopRow + 1; y <= 25; ++y)
+    scrPutCell(kPanelColumn, y, kLineVertical, colourScheme.screenAttr);
 
   panelLine(19);
   conPrintf("Maks iterasjoner: %d", picture.maxIter);
@@ -175,7 +176,8 @@ void showAbout() {
 void errorBox(const char* message) {
   int length = 0;
   while (message[length] != '\0') ++length;
-  winOpen(2, 2, length + 17, 4, colourScheme.errorTextAttr, colourScheme.errorFrameAttr, " FEIL "_cp, 2);
+  winOpen(2, 2, length + 17, 4, colourScheme.errorTextAttr, colourScheme.errorFrameAttr,
+          " FEIL "_cp, 2);
   conPrintf(" %s. Trykk ESC", message);
   while (kbdGetKey() != kKeyEsc) {
   }

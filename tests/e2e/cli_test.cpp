@@ -22,8 +22,9 @@ TEST_F(Cli, HelpListsEveryOption) {
   const RunResult r = run({"--help"});
   EXPECT_EQ(r.exitCode, 0);
   EXPECT_EQ(r.err, "");
-  for (const char* option : {"--display", "--keys", "--keys-file", "--adapter", "--rows", "--memory", "--printer",
-                             "--threads", "--scale", "--aspect", "--help", "--version"})
+  for (const char* option :
+       {"--display", "--keys", "--keys-file", "--adapter", "--rows", "--memory", "--printer",
+        "--threads", "--scale", "--aspect", "--help", "--version"})
     EXPECT_NE(r.out.find(option), std::string::npos) << option;
 }
 
@@ -43,9 +44,11 @@ TEST_F(Cli, BadOptionsAndScriptsStopBeforeAnythingRuns) {
       {{"--display", "tv", "--keys", "x"}, "--display"},
       {{"--adapter", "hercules", "--display", "none", "--keys", "x"}, "--adapter"},
       {{"--rows", "30", "--display", "none", "--keys", "x"}, "--rows"},
-      {{"--rows", "43", "--adapter", "cga", "--display", "none", "--keys", "x"}, "--rows 43 needs an EGA or VGA"},
+      {{"--rows", "43", "--adapter", "cga", "--display", "none", "--keys", "x"},
+       "--rows 43 needs an EGA or VGA"},
       {{"--rows", "50", "--display", "none", "--keys", "x"}, "--rows 50 needs a VGA"},
-      {{"--rows", "50", "--adapter", "mono", "--display", "none", "--keys", "x"}, "--rows 50 needs a VGA"},
+      {{"--rows", "50", "--adapter", "mono", "--display", "none", "--keys", "x"},
+       "--rows 50 needs a VGA"},
       {{"--memory", "-1", "--display", "none", "--keys", "x"}, "--memory"},
       {{"--memory", "lots", "--display", "none", "--keys", "x"}, "--memory"},
       {{"--threads", "0", "--display", "none", "--keys", "x"}, "--threads"},
@@ -57,7 +60,8 @@ TEST_F(Cli, BadOptionsAndScriptsStopBeforeAnythingRuns) {
       {{"--display", "none", "--keys", "{poll}x"}, "{poll} needs a number"},
       {{"--display", "none", "--keys", "ab{Enter"}, "key script, position 3: unclosed {"},
       {{"--display", "none", "--keys", "€"}, "not in code page 865"},
-      {{"--display", "none", "--keys-file", "missing.txt"}, "cannot read the key script file missing.txt"},
+      {{"--display", "none", "--keys-file", "missing.txt"},
+       "cannot read the key script file missing.txt"},
       {{"--keys", "x"}, "no display can be opened"},
       {{"--display", "sdl", "--keys", "x"}, "display"},
   };
@@ -77,7 +81,8 @@ TEST_F(Cli, BadOptionsAndScriptsStopBeforeAnythingRuns) {
 
 TEST_F(Cli, NoDisplayErrorNamesTheChoices) {
   const RunResult r = run({"--keys", "x"});
-  EXPECT_NE(r.err.find("use --display none with --keys or --keys-file"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("use --display none with --keys or --keys-file"), std::string::npos)
+      << r.err;
 }
 
 // The program opens with the about box over the status screen, which waits for a key; Esc closes
@@ -100,8 +105,10 @@ TEST_F(Cli, DumpShowsTheStartScreen) {
 
 TEST_F(Cli, MachineOptionsReachTheMachine) {
   // The program runs in 25 rows whatever the start-up mode had.
-  for (const std::vector<std::string>& options :
-       {std::vector<std::string>{}, {"--rows", "43"}, {"--adapter", "vga", "--rows", "50"}, {"--adapter", "vga"}}) {
+  for (const std::vector<std::string>& options : {std::vector<std::string>{},
+                                                  {"--rows", "43"},
+                                                  {"--adapter", "vga", "--rows", "50"},
+                                                  {"--adapter", "vga"}}) {
     SCOPED_TRACE(options.empty() ? "defaults" : options.back());
     const RunResult r = runScript(std::string("{dump d.json}") + kQuit, options);
     ASSERT_EQ(r.exitCode, 0) << r.err;
@@ -115,10 +122,13 @@ TEST_F(Cli, MachineOptionsReachTheMachine) {
     SCOPED_TRACE(adapter);
     const RunResult r = runScript(kQuit, {"--adapter", adapter});
     EXPECT_EQ(r.exitCode, 255);
-    EXPECT_NE(r.out.find("Feil: Trenger EGA kort med minst 128kb RAM, samt fargeskjerm"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Feil: Trenger EGA kort med minst 128kb RAM, samt fargeskjerm"),
+              std::string::npos)
+        << r.out;
   }
-  const RunResult all = runScript(kQuit, {"--adapter", "ega", "--rows", "25", "--memory", "600", "--printer", "P.PRN",
-                                          "--threads", "1", "--scale", "3", "--aspect", "square"});
+  const RunResult all =
+      runScript(kQuit, {"--adapter", "ega", "--rows", "25", "--memory", "600", "--printer", "P.PRN",
+                        "--threads", "1", "--scale", "3", "--aspect", "square"});
   EXPECT_EQ(all.exitCode, 0) << all.err;
 }
 
@@ -176,7 +186,8 @@ TEST_F(Cli, SnapshotShowsTheScreen) {
     const std::uint8_t* glyph = fonts->font14.glyph(static_cast<std::uint8_t>(title[i]));
     for (int line = 0; line < 14; ++line)
       for (int x = 0; x < 8; ++x)
-        ASSERT_EQ(snap->at(int(i + 1) * 8 + x, line), (glyph[line] & (0x80 >> x)) ? white : blue) << i;
+        ASSERT_EQ(snap->at(int(i + 1) * 8 + x, line), (glyph[line] & (0x80 >> x)) ? white : blue)
+            << i;
   }
 }
 

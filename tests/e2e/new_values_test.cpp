@@ -33,13 +33,21 @@ TEST_F(NewValues, TheDialogLaysOutItsLabelsAndFields) {
     int x, y;  // in the interior
     const char* text;
   } cells[] = {
-      {2, 2, "Maks iterasjoner:"}, {20, 2, " 320"},
-      {2, 4, "X-koordinater"},     {13, 5, "Fra  :"}, {20, 5, "               -2.11"},
-      {13, 6, "Til  :"},           {20, 6, "                1.12"},
-      {2, 8, "Y-koordinater"},     {13, 9, "Fra  :"}, {20, 9, "               -1.25"},
-      {13, 10, "Til  :"},          {20, 10, "                1.25"},
+      {2, 2, "Maks iterasjoner:"},
+      {20, 2, " 320"},
+      {2, 4, "X-koordinater"},
+      {13, 5, "Fra  :"},
+      {20, 5, "               -2.11"},
+      {13, 6, "Til  :"},
+      {20, 6, "                1.12"},
+      {2, 8, "Y-koordinater"},
+      {13, 9, "Fra  :"},
+      {20, 9, "               -1.25"},
+      {13, 10, "Til  :"},
+      {20, 10, "                1.25"},
   };
-  for (const auto& c : cells) EXPECT_EQ(dumpTextLike(d, 30 + c.x, 4 + c.y, c.text), c.text) << c.text;
+  for (const auto& c : cells)
+    EXPECT_EQ(dumpTextLike(d, 30 + c.x, 4 + c.y, c.text), c.text) << c.text;
   for (int x = 50; x < 54; ++x) EXPECT_EQ(dumpAttr(d, x, 6), 0x07) << x;
   for (int x = 50; x < 70; ++x) EXPECT_EQ(dumpAttr(d, x, 9), 0x3F) << x;
   EXPECT_EQ(dumpAttr(d, 70, 9), 0x3F);
@@ -60,7 +68,8 @@ TEST_F(NewValues, EscAfterChangesAndEnterThroughUnchangedKeepThePicture) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     // N to the question the dialog asks first, about the one computed row.
-    const RunResult r = runScript(std::string("{Esc}V{poll 1}{Esc}{Esc}NN") + c.keys + "{dump s.json}A");
+    const RunResult r =
+        runScript(std::string("{Esc}V{poll 1}{Esc}{Esc}NN") + c.keys + "{dump s.json}A");
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const auto s = readJson(path("s.json"));
     EXPECT_EQ(panelLine(s, 19), "Maks iterasjoner: 320");
@@ -74,8 +83,8 @@ TEST_F(NewValues, EscAfterChangesAndEnterThroughUnchangedKeepThePicture) {
 // keeps them exactly: a save before and a save after are the same file.
 TEST_F(NewValues, EnterThroughAfterAZoomKeepsTheExactWindow) {
   const RunResult r = runScript(
-      "{Esc}V{Right}{Up}-{Enter}N"           // zoom in and commit it, N to the save question
-      "V{poll 1}{Esc}{Esc}Lz1{Enter}"        // compute a row and save it
+      "{Esc}V{Right}{Up}-{Enter}N"            // zoom in and commit it, N to the save question
+      "V{poll 1}{Esc}{Esc}Lz1{Enter}"         // compute a row and save it
       "N{Enter}{Enter}{Enter}{Enter}{Enter}"  // the dialog, nothing typed
       "L{Ctrl-Y}z2{Enter}{dump s.json}A");
   ASSERT_EQ(r.exitCode, 0) << r.err;
@@ -93,7 +102,8 @@ TEST_F(NewValues, EnterThroughAfterAZoomKeepsTheExactWindow) {
     std::snprintf(text, sizeof text, "%.16g", edge);
     lostInText += std::strtod(text, nullptr) != edge;
   }
-  EXPECT_GT(lostInText, 0) << "the zoomed window should hold an edge that 16 digits do not give back";
+  EXPECT_GT(lostInText, 0)
+      << "the zoomed window should hold an edge that 16 digits do not give back";
 }
 
 // A new iteration limit alone resets the picture: no rows, no time, no file name (the save prompt
@@ -105,15 +115,17 @@ TEST_F(NewValues, ANewLimitAloneResetsThePicture) {
       "V{poll 1}{Esc}{Esc}L{dump p.json}{Esc}AN");
   ASSERT_EQ(r.exitCode, 0) << r.err;
   const auto s = readJson(path("s.json"));
-  const std::vector<std::string> expected = {"Maks iterasjoner: 500", "X1 : -2.11", "X2 : 1.12",  "Y1 : -1.25",
-                                             "Y2 : 1.25",             "Linjer: 0/350 (0.00%)", "Tid: 00:00:00"};
+  const std::vector<std::string> expected = {
+      "Maks iterasjoner: 500", "X1 : -2.11",   "X2 : 1.12", "Y1 : -1.25", "Y2 : 1.25",
+      "Linjer: 0/350 (0.00%)", "Tid: 00:00:00"};
   for (int y = 19; y <= 25; ++y) EXPECT_EQ(panelLine(s, y), expected[y - 19]);
   EXPECT_EQ(dumpText(readJson(path("p.json")), 11, 5, 23), " Angi filnavn:         ");
 }
 
 // A left edge equal to the right edge is taken as it is: every column of a row is the same point.
 TEST_F(NewValues, AnEqualLeftAndRightEdgeIsAccepted) {
-  const RunResult r = runScript("{Esc}N{Down}{Down}{Ctrl-Y}-2.11{PgDn}{dump s.json}V{poll 3}{Esc}H{dump g.json}{Esc}AN");
+  const RunResult r = runScript(
+      "{Esc}N{Down}{Down}{Ctrl-Y}-2.11{PgDn}{dump s.json}V{poll 3}{Esc}H{dump g.json}{Esc}AN");
   ASSERT_EQ(r.exitCode, 0) << r.err;
   const auto s = readJson(path("s.json"));
   EXPECT_EQ(panelLine(s, 20), "X1 : -2.11");

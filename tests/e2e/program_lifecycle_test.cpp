@@ -27,11 +27,13 @@ TEST_F(ProgramLifecycle, StartupFailuresEndWithTheTitleAndTheMessage) {
   } cases[] = {
       {{"--adapter", "cga"}, "Trenger EGA kort med minst 128kb RAM, samt fargeskjerm"},
       {{"--adapter", "mono"}, "Trenger EGA kort med minst 128kb RAM, samt fargeskjerm"},
-      {{"--adapter", "ega64", "--rows", "43"}, "Trenger EGA kort med minst 128kb RAM, samt fargeskjerm"},
-      {{"--memory", "100"}, "For lite minne tilgjengelig"},          // the 350 rows
-      {{"--memory", "150"}, "For lite minne tilgjengelig"},          // the work buffer
+      {{"--adapter", "ega64", "--rows", "43"},
+       "Trenger EGA kort med minst 128kb RAM, samt fargeskjerm"},
+      {{"--memory", "100"}, "For lite minne tilgjengelig"},            // the 350 rows
+      {{"--memory", "150"}, "For lite minne tilgjengelig"},            // the work buffer
       {{"--memory", "250"}, "Ikke nok minne til filpakkefunksjoner"},  // the compression tables
-      {{"--memory", "250", "--adapter", "vga", "--rows", "50"}, "Ikke nok minne til filpakkefunksjoner"},
+      {{"--memory", "250", "--adapter", "vga", "--rows", "50"},
+       "Ikke nok minne til filpakkefunksjoner"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.options[1]);
@@ -55,7 +57,8 @@ TEST_F(ProgramLifecycle, QuittingAsksOnlyAfterRowsWereComputed) {
   } cases[] = {
       {"nothing computed", std::string(kAfterAbout) + "A"},
       {"rows computed, then the reset asked", start + "RN" + "A"},
-      {"rows computed, then the committed zoom asked", std::string(kAfterAbout) + kFirstRowOnly + "{Enter}n" + "A"},
+      {"rows computed, then the committed zoom asked",
+       std::string(kAfterAbout) + kFirstRowOnly + "{Enter}n" + "A"},
       {"yes, then Esc in the name dialog", start + "Rj{Esc}" + "A"},
   };
   for (const auto& c : cases) {
@@ -70,8 +73,8 @@ TEST_F(ProgramLifecycle, QuittingAsksOnlyAfterRowsWereComputed) {
 
 TEST_F(ProgramLifecycle, QuittingWithNewRowsAsksAndYesSaves) {
   // Rows computed after the last question make the quit ask again; Esc is no answer to it.
-  const RunResult r = runScript(std::string(kAfterAbout) + kFirstRowOnly + "{Esc}RN" + kFirstRowOnly +
-                                "{Esc}A{dump q.json}{Esc}{Enter}Jtest{Enter}");
+  const RunResult r = runScript(std::string(kAfterAbout) + kFirstRowOnly + "{Esc}RN" +
+                                kFirstRowOnly + "{Esc}A{dump q.json}{Esc}{Enter}Jtest{Enter}");
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(r.err, "");
   const Dump q(path("q.json"));

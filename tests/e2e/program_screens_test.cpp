@@ -38,22 +38,25 @@ TEST_F(ProgramScreens, StatusScreenOfTheDefaultPicture) {
   for (int y = 2; y <= 25; ++y) EXPECT_TRUE(d.allAttr(40, y, 13, 0x1F)) << y;
   // The panel: open to the right and at the bottom.
   EXPECT_EQ(d.text(52, 18, 29), "░┌" + repeated("─", 27));
-  const char* const lines[] = {"Maks iterasjoner: 320", "X1 : -2.11", "X2 : 1.12", "Y1 : -1.25",
-                               "Y2 : 1.25", "Linjer: 0/350 (0.00%)", "Tid: 00:00:00"};
+  const char* const lines[] = {
+      "Maks iterasjoner: 320", "X1 : -2.11",   "X2 : 1.12", "Y1 : -1.25", "Y2 : 1.25",
+      "Linjer: 0/350 (0.00%)", "Tid: 00:00:00"};
   for (int i = 0; i < 7; ++i) {
     SCOPED_TRACE(lines[i]);
     EXPECT_EQ(d.text(52, 19 + i, 2), "░│");
-    EXPECT_EQ(d.text(54, 19 + i, 27), std::string(lines[i]) + std::string(27 - std::string(lines[i]).size(), ' '));
+    EXPECT_EQ(d.text(54, 19 + i, 27),
+              std::string(lines[i]) + std::string(27 - std::string(lines[i]).size(), ' '));
     EXPECT_TRUE(d.allAttr(53, 19 + i, 28, 0x1F));
   }
 }
 
 TEST_F(ProgramScreens, MenuKeysMoveTheBarAndLettersRunTheirCommands) {
-  const std::string script = std::string(kAfterAbout) +
-                             "{dump m0.json}{Up}{dump m1.json}{Down}{Down}{dump m2.json}{End}{dump m3.json}"
-                             "{Down}{dump m4.json}{Home}{dump m5.json}{PgDn}{dump m6.json}{PgUp}{dump m7.json}"
-                             "{Esc}5å{F2}{Ins}{dump m8.json}"
-                             "r{dump m9.json}L{dump e.json}x{Enter}{dump e2.json}{Esc}{dump m10.json}A";
+  const std::string script =
+      std::string(kAfterAbout) +
+      "{dump m0.json}{Up}{dump m1.json}{Down}{Down}{dump m2.json}{End}{dump m3.json}"
+      "{Down}{dump m4.json}{Home}{dump m5.json}{PgDn}{dump m6.json}{PgUp}{dump m7.json}"
+      "{Esc}5å{F2}{Ins}{dump m8.json}"
+      "r{dump m9.json}L{dump e.json}x{Enter}{dump e2.json}{Esc}{dump m10.json}A";
   const RunResult r = runScript(script);
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(r.err, "");
@@ -64,8 +67,9 @@ TEST_F(ProgramScreens, MenuKeysMoveTheBarAndLettersRunTheirCommands) {
   EXPECT_EQ(m0.text(5, 14, 31), "╚═════════════════════════════╝");
   EXPECT_TRUE(m0.allAttr(5, 5, 31, 0x1F));
   EXPECT_EQ(m0.text(6, 6, 29), std::string(29, ' '));
-  const char* const items[] = {"Hent bilde fra disk", "Vis nåværende bilde", "Lagre bilde på disk",
-                               "Resett til utgangspunktet", "Nye verdier (maxiter/koord)", "Avslutt programmet"};
+  const char* const items[] = {"Hent bilde fra disk",         "Vis nåværende bilde",
+                               "Lagre bilde på disk",         "Resett til utgangspunktet",
+                               "Nye verdier (maxiter/koord)", "Avslutt programmet"};
   for (int i = 0; i < 6; ++i) {
     EXPECT_EQ(m0.text(5, 7 + i, 2), "║ ");
     EXPECT_EQ(m0.row(7 + i, 7).substr(0, std::string(items[i]).size()), items[i]);
@@ -75,8 +79,9 @@ TEST_F(ProgramScreens, MenuKeysMoveTheBarAndLettersRunTheirCommands) {
   const struct {
     const char* file;
     int bar;
-  } bars[] = {{"m0.json", 0}, {"m1.json", 0}, {"m2.json", 2}, {"m3.json", 5}, {"m4.json", 5},
-              {"m5.json", 0}, {"m6.json", 5}, {"m7.json", 0}, {"m8.json", 0}, {"m9.json", 3}, {"m10.json", 2}};
+  } bars[] = {{"m0.json", 0}, {"m1.json", 0}, {"m2.json", 2}, {"m3.json", 5},
+              {"m4.json", 5}, {"m5.json", 0}, {"m6.json", 5}, {"m7.json", 0},
+              {"m8.json", 0}, {"m9.json", 3}, {"m10.json", 2}};
   for (const auto& b : bars) {
     SCOPED_TRACE(b.file);
     expectBarOn(Dump(path(b.file)), b.bar);
@@ -188,7 +193,8 @@ TEST_F(ProgramScreens, HotkeysWorkInTheErrorBoxAndTheSaveQuestionButNotOnTheGrap
 
   const Dump q1(path("q1.json")), q2(path("q2.json"));
   EXPECT_EQ(q1.text(11, 5, 3), "╔══");  // help over the question
-  EXPECT_EQ(q2.text(10, 7, 43), "╔" + repeated("═", 13) + " VERIFISERING " + repeated("═", 14) + "╗");
+  EXPECT_EQ(q2.text(10, 7, 43),
+            "╔" + repeated("═", 13) + " VERIFISERING " + repeated("═", 14) + "╗");
   EXPECT_EQ(q2.text(11, 8, 37), " Bildet er ikke lagret. Lagre? (J/N) ");
   EXPECT_TRUE(q2.allAttr(10, 7, 43, 0x3E));
   EXPECT_TRUE(q2.allAttr(11, 8, 41, 0x3F));

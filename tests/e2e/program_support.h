@@ -33,7 +33,8 @@ class Dump {
     json_ = nlohmann::json::parse(in);
     if (json_.contains("text"))
       for (const auto& row : json_["text"]) cells_.push_back(splitCells(row.get<std::string>()));
-    if (json_.contains("attributes")) attributes_ = json_["attributes"].get<std::vector<std::string>>();
+    if (json_.contains("attributes"))
+      attributes_ = json_["attributes"].get<std::vector<std::string>>();
     if (json_.contains("pixels")) pixels_ = json_["pixels"].get<std::vector<std::string>>();
   }
 
@@ -57,7 +58,8 @@ class Dump {
     return cells_[y - 1][x - 1];
   }
   int attr(int x, int y) const {
-    return std::stoi(attributes_.at(std::size_t(y - 1)).substr(std::size_t(x - 1) * 2, 2), nullptr, 16);
+    return std::stoi(attributes_.at(std::size_t(y - 1)).substr(std::size_t(x - 1) * 2, 2), nullptr,
+                     16);
   }
   // True when the count cells from (x, y) all have the attribute.
   bool allAttr(int x, int y, int count, int attribute) const {
@@ -71,7 +73,9 @@ class Dump {
     return digit <= '9' ? digit - '0' : digit - 'a' + 10;
   }
   const std::vector<std::string>& pixelRows() const { return pixels_; }
-  std::vector<std::string> textRows() const { return json_["text"].get<std::vector<std::string>>(); }
+  std::vector<std::string> textRows() const {
+    return json_["text"].get<std::vector<std::string>>();
+  }
   const std::vector<std::string>& attributeRows() const { return attributes_; }
 
  private:
@@ -98,8 +102,12 @@ inline ::testing::AssertionResult sameScreen(const Dump& a, const Dump& b) {
   const auto at = a.textRows(), bt = b.textRows(), aa = a.attributeRows(), ba = b.attributeRows();
   if (at.size() != bt.size()) return ::testing::AssertionFailure() << "different row counts";
   for (std::size_t y = 0; y < at.size(); ++y) {
-    if (at[y] != bt[y]) return ::testing::AssertionFailure() << "row " << y + 1 << ": \"" << at[y] << "\" / \"" << bt[y] << "\"";
-    if (aa[y] != ba[y]) return ::testing::AssertionFailure() << "attributes of row " << y + 1 << ": " << aa[y] << " / " << ba[y];
+    if (at[y] != bt[y])
+      return ::testing::AssertionFailure()
+             << "row " << y + 1 << ": \"" << at[y] << "\" / \"" << bt[y] << "\"";
+    if (aa[y] != ba[y])
+      return ::testing::AssertionFailure()
+             << "attributes of row " << y + 1 << ": " << aa[y] << " / " << ba[y];
   }
   return ::testing::AssertionSuccess();
 }

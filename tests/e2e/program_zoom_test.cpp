@@ -18,12 +18,14 @@ using ProgramZoom = TrolldypRun;
 double panelValue(const Dump& d, int row) { return std::strtod(d.row(row, 59).c_str(), nullptr); }
 
 TEST_F(ProgramZoom, ReturnAtOnceZoomsIntoTheCentreByThirtyTwo) {
-  const RunResult r = runScript(std::string(kAfterAbout) + kFirstRowOnly + "{Enter}N{dump z.json}A");
+  const RunResult r =
+      runScript(std::string(kAfterAbout) + kFirstRowOnly + "{Enter}N{dump z.json}A");
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(r.err, "");  // the save question came once, before the zoom; quitting asked nothing
   const Dump z(path("z.json"));
   EXPECT_EQ(z.mode(), 3);
-  const double x1 = panelValue(z, 20), x2 = panelValue(z, 21), y1 = panelValue(z, 22), y2 = panelValue(z, 23);
+  const double x1 = panelValue(z, 20), x2 = panelValue(z, 21), y1 = panelValue(z, 22),
+               y2 = panelValue(z, 23);
   EXPECT_NEAR((x1 + x2) / 2, -0.495, 1e-15);
   EXPECT_NEAR((y1 + y2) / 2, 0.0, 1e-15);
   EXPECT_NEAR(x2 - x1, 3.23 / 32, 1e-15);
@@ -58,12 +60,15 @@ TEST_F(ProgramZoom, MovesStopAtTheEdgesOfTheWindow) {
   } cases[] = {
       {"Left with the centre on xMin", "{Home}{Left}", -2.11},
       {"Left one step inside xMin", "{Home}{Right}{Left}", -2.11},
-      {"large right ten steps from xMax", "{End}" + repeated("{Left}", 10) + "{ScrollLock}{Right}", 1.12 - 10 * dx},
-      {"large right twenty steps from xMax", "{End}" + repeated("{Left}", 20) + "{ScrollLock}{Right}", 1.12 - 5 * dx},
+      {"large right ten steps from xMax", "{End}" + repeated("{Left}", 10) + "{ScrollLock}{Right}",
+       1.12 - 10 * dx},
+      {"large right twenty steps from xMax",
+       "{End}" + repeated("{Left}", 20) + "{ScrollLock}{Right}", 1.12 - 5 * dx},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const RunResult r = runScript(std::string(kAfterAbout) + kFirstRowOnly + c.keys + "{Enter}N{dump z.json}A");
+    const RunResult r =
+        runScript(std::string(kAfterAbout) + kFirstRowOnly + c.keys + "{Enter}N{dump z.json}A");
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const Dump z(path("z.json"));
     EXPECT_NEAR((panelValue(z, 20) + panelValue(z, 21)) / 2, c.centreX, 1e-12);
@@ -72,24 +77,27 @@ TEST_F(ProgramZoom, MovesStopAtTheEdgesOfTheWindow) {
 }
 
 TEST_F(ProgramZoom, EscAfterMovingKeepsThePictureAndAsksNothing) {
-  const std::string script = std::string(kAfterAbout) + kFirstRowOnly +
-                             "{Left}++{Up}{Home}{PgUp}{ScrollLock}{Right}{Down}-{Esc}{dump e.json}AN";
+  const std::string script =
+      std::string(kAfterAbout) + kFirstRowOnly +
+      "{Left}++{Up}{Home}{PgUp}{ScrollLock}{Right}{Down}-{Esc}{dump e.json}AN";
   const RunResult r = runScript(script);
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(r.err, "");
   const Dump e(path("e.json"));
   EXPECT_EQ(e.mode(), 3);
   EXPECT_EQ(e.json()["scrollLock"], true);
-  const char* const lines[] = {"Maks iterasjoner: 320", "X1 : -2.11", "X2 : 1.12", "Y1 : -1.25",
-                               "Y2 : 1.25", "Linjer: 1/350 (0.29%)"};
+  const char* const lines[] = {
+      "Maks iterasjoner: 320", "X1 : -2.11", "X2 : 1.12", "Y1 : -1.25", "Y2 : 1.25",
+      "Linjer: 1/350 (0.29%)"};
   for (int i = 0; i < 6; ++i) EXPECT_EQ(e.row(19 + i, 54), lines[i]);
   EXPECT_EQ(e.text(5, 5, 1), "╔");  // the menu, not the save question
   EXPECT_EQ(e.row(8, 11).find("Bildet er ikke lagret"), std::string::npos);
 }
 
 TEST_F(ProgramZoom, HideAndBlackAndWhite) {
-  const std::string script = std::string(kAfterAbout) + kFirstRowOnly +
-                             "{dump g1.json}h{dump g2.json}H{dump g3.json}b{dump g4.json}B{dump g5.json}{Esc}AN";
+  const std::string script =
+      std::string(kAfterAbout) + kFirstRowOnly +
+      "{dump g1.json}h{dump g2.json}H{dump g3.json}b{dump g4.json}B{dump g5.json}{Esc}AN";
   const RunResult r = runScript(script);
   ASSERT_EQ(r.exitCode, 0) << r.err;
   const Dump g1(path("g1.json")), g2(path("g2.json")), g3(path("g3.json")), g4(path("g4.json")),
@@ -114,7 +122,8 @@ TEST_F(ProgramZoom, HideAndBlackAndWhite) {
   // Black and white changes the palette, not the colour numbers.
   const std::vector<int> defaults = {0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
   EXPECT_EQ(g1.json()["palette"].get<std::vector<int>>(), defaults);
-  EXPECT_EQ(g4.json()["palette"].get<std::vector<int>>(), (std::vector<int>{0, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7}));
+  EXPECT_EQ(g4.json()["palette"].get<std::vector<int>>(),
+            (std::vector<int>{0, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7}));
   EXPECT_EQ(g4.pixelRows(), g1.pixelRows());
   EXPECT_EQ(g5.json()["palette"].get<std::vector<int>>(), defaults);
 }
@@ -136,7 +145,8 @@ TEST_F(ProgramZoom, PrintingABlackScreenGivesSolidBands) {
     SCOPED_TRACE(band);
     const auto start = bytes.begin() + 8 + band * 653;
     EXPECT_EQ(std::vector<std::uint8_t>(start, start + 11),
-              (std::vector<std::uint8_t>{0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x1B, 0x4C, 0x80, 0x02}));
+              (std::vector<std::uint8_t>{0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x1B, 0x4C, 0x80,
+                                         0x02}));
     EXPECT_EQ(std::count(start + 11, start + 651, band == 43 ? 0xFC : 0xFF), 640);
     EXPECT_EQ(start[651], 0x0D);
     EXPECT_EQ(start[652], 0x0A);

@@ -32,7 +32,9 @@ inline nlohmann::json readJson(const std::filesystem::path& path) {
 }
 
 // Row y (1-based) of a text-mode dump, as UTF-8.
-inline std::string dumpRow(const nlohmann::json& dump, int y) { return dump["text"][y - 1].get<std::string>(); }
+inline std::string dumpRow(const nlohmann::json& dump, int y) {
+  return dump["text"][y - 1].get<std::string>();
+}
 
 // count cells from (x, y), 1-based, of a text-mode dump, as UTF-8 (each cell is one character).
 inline std::string dumpText(const nlohmann::json& dump, int x, int y, int count) {
@@ -50,7 +52,8 @@ inline std::string dumpText(const nlohmann::json& dump, int x, int y, int count)
 }
 
 // As many cells from (x, y) as the expected text has characters, to compare with it.
-inline std::string dumpTextLike(const nlohmann::json& dump, int x, int y, const std::string& expected) {
+inline std::string dumpTextLike(const nlohmann::json& dump, int x, int y,
+                                const std::string& expected) {
   int characters = 0;
   for (unsigned char c : expected) characters += (c & 0xC0) != 0x80;
   return dumpText(dump, x, y, characters);
@@ -58,7 +61,8 @@ inline std::string dumpTextLike(const nlohmann::json& dump, int x, int y, const 
 
 // The attribute of cell (x, y), 1-based, of a text-mode dump.
 inline int dumpAttr(const nlohmann::json& dump, int x, int y) {
-  return std::stoi(dump["attributes"][y - 1].get<std::string>().substr((x - 1) * 2, 2), nullptr, 16);
+  return std::stoi(dump["attributes"][y - 1].get<std::string>().substr((x - 1) * 2, 2), nullptr,
+                   16);
 }
 
 // Rows 0 .. lines - 1 of a graphics-mode dump packed as picture rows: two pixels a byte, the even
@@ -80,7 +84,8 @@ inline Bytes readBytes(const std::filesystem::path& path) {
 
 inline void writeBytes(const std::filesystem::path& path, const Bytes& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
 }
 
 // The values a picture file's header carries.
@@ -190,14 +195,16 @@ inline Bytes patternRows(int lines) {
   Bytes rows;
   for (int r = 0; r < lines; ++r)
     for (int i = 0; i < 320; ++i)
-      rows.push_back(static_cast<std::uint8_t>(i < 40 ? r : (r * 7 + i * 13 + (i * i >> 4)) & 0xFF));
+      rows.push_back(
+          static_cast<std::uint8_t>(i < 40 ? r : (r * 7 + i * 13 + (i * i >> 4)) & 0xFF));
   return rows;
 }
 
 // The names in a folder, sorted.
 inline std::vector<std::string> folderNames(const std::filesystem::path& folder) {
   std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    names.push_back(entry.path().filename().string());
   std::sort(names.begin(), names.end());
   return names;
 }

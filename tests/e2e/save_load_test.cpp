@@ -27,7 +27,8 @@ std::vector<std::string> panel(const nlohmann::json& dump) {
 }
 
 const std::vector<std::string> kDefaultPanelFull = {
-    "Maks iterasjoner: 320", "X1 : -2.11", "X2 : 1.12", "Y1 : -1.25", "Y2 : 1.25", "Linjer: 350/350 (100.00%)",
+    "Maks iterasjoner: 320",     "X1 : -2.11", "X2 : 1.12", "Y1 : -1.25", "Y2 : 1.25",
+    "Linjer: 350/350 (100.00%)",
 };
 std::vector<std::string> withoutTime(std::vector<std::string> lines) {
   lines.pop_back();
@@ -40,7 +41,8 @@ std::string errorLine(const std::string& message) { return " " + message + ". Tr
 constexpr const char* kOneRow = "V{poll 1}{Esc}{Esc}";
 
 const std::vector<std::string> kDefaultPanelOneRow = {
-    "Maks iterasjoner: 320", "X1 : -2.11", "X2 : 1.12", "Y1 : -1.25", "Y2 : 1.25", "Linjer: 1/350 (0.29%)",
+    "Maks iterasjoner: 320", "X1 : -2.11", "X2 : 1.12", "Y1 : -1.25", "Y2 : 1.25",
+    "Linjer: 1/350 (0.29%)",
 };
 
 // The rows as the screen shows them (the zoom window hidden with H) are what the file holds: the
@@ -53,7 +55,8 @@ TEST_F(SaveLoad, SaveWritesTheHeaderAndTheEncodingOfTheRowsShown) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.lines);
     std::filesystem::remove(path("TEST.TDP"));
-    const RunResult r = runScript(std::string("{Esc}") + c.render + "H{dump g.json}{Esc}Ltest{Enter}{dump m.json}A");
+    const RunResult r = runScript(std::string("{Esc}") + c.render +
+                                  "H{dump g.json}{Esc}Ltest{Enter}{dump m.json}A");
     ASSERT_EQ(r.exitCode, 0) << r.err;  // saved: quitting asks nothing
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(folderNames(folder_), (std::vector<std::string>{"TEST.TDP", "g.json", "m.json"}));
@@ -69,7 +72,7 @@ TEST_F(SaveLoad, SaveWritesTheHeaderAndTheEncodingOfTheRowsShown) {
     Codec codec(folder_);
     EXPECT_EQ(Bytes(file.begin() + kFileHeaderSize, file.end()), codec.encode(rows));
     EXPECT_EQ(panel(readJson(path("m.json")))[5], "Linjer: " + std::to_string(c.lines) + "/350 (" +
-                                                     (c.lines == 1 ? "0.29" : "100.00") + "%)");
+                                                      (c.lines == 1 ? "0.29" : "100.00") + "%)");
   }
 }
 
@@ -78,7 +81,8 @@ TEST_F(SaveLoad, SaveWritesTheHeaderAndTheEncodingOfTheRowsShown) {
 TEST_F(SaveLoad, AnExistingFileIsOverwrittenOnlyAfterJ) {
   writeBytes(path("TEST.TDP"), Bytes{'o', 'l', 'd'});
   const RunResult cancelled =
-      runScript(std::string("{Esc}") + kOneRow + "Ltest{Enter}{dump q.json}N{dump p.json}{Enter}{Esc}{dump c.json}AN");
+      runScript(std::string("{Esc}") + kOneRow +
+                "Ltest{Enter}{dump q.json}N{dump p.json}{Enter}{Esc}{dump c.json}AN");
   ASSERT_EQ(cancelled.exitCode, 0) << cancelled.err;
   EXPECT_EQ(readBytes(path("TEST.TDP")), (Bytes{'o', 'l', 'd'}));
 
@@ -86,7 +90,8 @@ TEST_F(SaveLoad, AnExistingFileIsOverwrittenOnlyAfterJ) {
   EXPECT_NE(dumpRow(question, 7).find(" VERIFISERING "), std::string::npos);
   EXPECT_EQ(dumpText(question, 10, 7, 1), "╔");
   EXPECT_EQ(dumpText(question, 51, 9, 1), "╝");
-  EXPECT_EQ(dumpTextLike(question, 11, 8, " Filen eksisterer. Overskriv? (J/N) "), " Filen eksisterer. Overskriv? (J/N) ");
+  EXPECT_EQ(dumpTextLike(question, 11, 8, " Filen eksisterer. Overskriv? (J/N) "),
+            " Filen eksisterer. Overskriv? (J/N) ");
   EXPECT_EQ(dumpTextLike(question, 11, 5, " Angi filnavn: test"), " Angi filnavn: test");
 
   const auto prompt = readJson(path("p.json"));
@@ -98,7 +103,8 @@ TEST_F(SaveLoad, AnExistingFileIsOverwrittenOnlyAfterJ) {
   EXPECT_EQ(prompt["cursor"]["y"], 5);
   EXPECT_EQ(dumpRow(readJson(path("c.json")), 5).find("Angi filnavn"), std::string::npos);
 
-  const RunResult overwritten = runScript(std::string("{Esc}") + kOneRow + "Ltest{Enter}J{dump d.json}A");
+  const RunResult overwritten =
+      runScript(std::string("{Esc}") + kOneRow + "Ltest{Enter}J{dump d.json}A");
   ASSERT_EQ(overwritten.exitCode, 0) << overwritten.err;
   const FileHeader header = parseHeader(readBytes(path("TEST.TDP")));
   EXPECT_EQ(std::memcmp(header.fileSignature, kFileSignature, kSignatureSize), 0);
@@ -125,8 +131,8 @@ TEST_F(SaveLoad, TypedNamesBecomeFilesOfTheCurrentFolderOrAnOpenFailure) {
     const char* file;  // nullptr: refused
     const char* shown;
   } cases[] = {
-      {"../up", "UP.TDP", nullptr},    {"b:x.dat", "X.TDP", nullptr}, {"  lead", "LEAD.TDP", nullptr},
-      {"a*b", nullptr, " A*B.TDP"},    {"", nullptr, " .TDP"},        {"a b", nullptr, " A B.TDP"},
+      {"../up", "UP.TDP", nullptr}, {"b:x.dat", "X.TDP", nullptr}, {"  lead", "LEAD.TDP", nullptr},
+      {"a*b", nullptr, " A*B.TDP"}, {"", nullptr, " .TDP"},        {"a b", nullptr, " A B.TDP"},
   };
   const auto parent = folder_ / "inner";
   for (const auto& c : cases) {
@@ -172,19 +178,21 @@ TEST_F(SaveLoad, VersionTwoAndVersionZeroFilesLoad) {
   const struct {
     int version;
     int lines;
-    const char* quit;  // rows beyond the loaded ones are computed when shown, so the picture may be unsaved
+    const char*
+        quit;  // rows beyond the loaded ones are computed when shown, so the picture may be unsaved
     const char* count;
-  } cases[] = {{2, 350, "A", "Linjer: 350/350 (100.00%)"}, {0, 120, "AN", "Linjer: 120/350 (34.29%)"}};
+  } cases[] = {{2, 350, "A", "Linjer: 350/350 (100.00%)"},
+               {0, 120, "AN", "Linjer: 120/350 (34.29%)"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.version);
     const Bytes rows = patternRows(c.lines);
     {
       Codec codec(folder_);
       writeBytes(path("PICTURE.TDP"), c.version == 2 ? codec.pictureFile(kLoadedValues, rows)
-                                                      : rowRecordFile(kLoadedValues, rows, 40));
+                                                     : rowRecordFile(kLoadedValues, rows, 40));
     }
-    const RunResult r =
-        runScript(std::string("{Esc}H{dump l.json}{Enter}{dump s.json}VH{dump g.json}{Esc}") + c.quit);
+    const RunResult r = runScript(
+        std::string("{Esc}H{dump l.json}{Enter}{dump s.json}VH{dump g.json}{Esc}") + c.quit);
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.err, "");
 
@@ -197,8 +205,8 @@ TEST_F(SaveLoad, VersionTwoAndVersionZeroFilesLoad) {
     EXPECT_EQ(dumpAttr(list, 15, 4), 0x3F);
 
     EXPECT_EQ(withoutTime(panel(readJson(path("s.json")))),
-              (std::vector<std::string>{"Maks iterasjoner: 500", "X1 : -1.5", "X2 : 0.5", "Y1 : -1", "Y2 : 1",
-                                        c.count}));
+              (std::vector<std::string>{"Maks iterasjoner: 500", "X1 : -1.5", "X2 : 0.5", "Y1 : -1",
+                                        "Y2 : 1", c.count}));
     EXPECT_EQ(panel(readJson(path("s.json")))[6], "Tid: 01:00:00");
     EXPECT_EQ(dumpPictureRows(readJson(path("g.json")), c.lines), rows);
     std::filesystem::remove(path("PICTURE.TDP"));
@@ -222,8 +230,8 @@ TEST_F(SaveLoad, RefusedFilesLeaveThePictureAndTakeTheirName) {
     SCOPED_TRACE(c.name);
     const std::string file = std::string(c.name) + ".TDP";
     writeBytes(path(file), c.bytes);
-    const RunResult r =
-        runScript(std::string("{Esc}") + kOneRow + "HN{Enter}{dump e.json}{Esc}{dump s.json}L{dump p.json}{Esc}A");
+    const RunResult r = runScript(std::string("{Esc}") + kOneRow +
+                                  "HN{Enter}{dump e.json}{Esc}{dump s.json}L{dump p.json}{Esc}A");
     ASSERT_EQ(r.exitCode, 0) << r.err;  // the question before the load cleared the unsaved mark
     const auto box = readJson(path("e.json"));
     EXPECT_EQ(dumpTextLike(box, 3, 3, errorLine(c.message)), errorLine(c.message));
@@ -248,7 +256,8 @@ TEST_F(SaveLoad, ACutBodyReplacesTheRowsBeforeTheCutAndNothingElse) {
     writeBytes(path("CUT.TDP"), file);
   }
   const RunResult r = runScript(
-      "{Esc}VH{dump g1.json}{Esc}HN{Enter}{dump n.json}x{dump e.json}{Esc}{dump s.json}VH{dump g2.json}{Esc}A");
+      "{Esc}VH{dump g1.json}{Esc}HN{Enter}{dump n.json}x{dump e.json}{Esc}{dump s.json}VH{dump "
+      "g2.json}{Esc}A");
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(r.err, "");
   const auto wait = readJson(path("n.json"));
@@ -261,12 +270,14 @@ TEST_F(SaveLoad, ACutBodyReplacesTheRowsBeforeTheCutAndNothingElse) {
   const Bytes before = dumpPictureRows(readJson(path("g1.json")), 350);
   const Bytes after = dumpPictureRows(readJson(path("g2.json")), 350);
   int replaced = 0;
-  while (replaced < 350 && std::equal(rows.begin() + replaced * 320, rows.begin() + (replaced + 1) * 320,
-                                      after.begin() + replaced * 320))
+  while (replaced < 350 &&
+         std::equal(rows.begin() + replaced * 320, rows.begin() + (replaced + 1) * 320,
+                    after.begin() + replaced * 320))
     ++replaced;
   EXPECT_GT(replaced, 100);
   EXPECT_LT(replaced, 349);
-  EXPECT_TRUE(std::equal(before.begin() + (replaced + 1) * 320, before.end(), after.begin() + (replaced + 1) * 320));
+  EXPECT_TRUE(std::equal(before.begin() + (replaced + 1) * 320, before.end(),
+                         after.begin() + (replaced + 1) * 320));
 }
 
 TEST_F(SaveLoad, AFolderWithoutPictureFilesSaysSo) {
@@ -276,7 +287,8 @@ TEST_F(SaveLoad, AFolderWithoutPictureFilesSaysSo) {
   const RunResult r = runScript("{Esc}H{dump e.json}{Esc}{dump m.json}A");
   ASSERT_EQ(r.exitCode, 0) << r.err;
   const auto box = readJson(path("e.json"));
-  EXPECT_EQ(dumpTextLike(box, 3, 3, errorLine("Ingen TDP-filer funnet")), errorLine("Ingen TDP-filer funnet"));
+  EXPECT_EQ(dumpTextLike(box, 3, 3, errorLine("Ingen TDP-filer funnet")),
+            errorLine("Ingen TDP-filer funnet"));
   EXPECT_EQ(dumpRow(box, 3).find("VELG FIL"), std::string::npos);
   EXPECT_EQ(dumpRow(readJson(path("m.json")), 3).find("VELG FIL"), std::string::npos);
 }
@@ -308,7 +320,8 @@ TEST_F(SaveLoad, TheListHoldsTheFirstFiftyFiles) {
   }
   EXPECT_EQ(dumpText(list, 15, 11, 60), std::string(60, ' '));
   for (int y = 4; y <= 15; ++y)
-    for (int i = 50; i < 60; ++i) EXPECT_EQ(dumpRow(list, y).find("P" + std::to_string(i)), std::string::npos);
+    for (int i = 50; i < 60; ++i)
+      EXPECT_EQ(dumpRow(list, y).find("P" + std::to_string(i)), std::string::npos);
   const auto status = panel(readJson(path("s.json")));
   EXPECT_EQ(status[0], "Maks iterasjoner: 108");
   EXPECT_EQ(status[5], "Linjer: 1/350 (0.29%)");
@@ -322,7 +335,9 @@ TEST_F(SaveLoad, TheSaveQuestionTakesJOrNAndClearsTheMarkEitherWay) {
     const char* keys;
     std::vector<std::string> files;
   } cases[] = {
-      {"N, then the dialog left with Esc and a reset", "N{dump q.json}x{Esc}{Enter}{dump q2.json}N{Esc}R", {}},
+      {"N, then the dialog left with Esc and a reset",
+       "N{dump q.json}x{Esc}{Enter}{dump q2.json}N{Esc}R",
+       {}},
       {"J, then Esc in the name prompt", "R{dump q.json}x{Esc}{Enter}{dump q2.json}J{Esc}", {}},
       {"J, then a name", "R{dump q.json}x{Esc}{Enter}{dump q2.json}Jok{Enter}", {"OK.TDP"}},
   };

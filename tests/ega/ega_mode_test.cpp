@@ -18,10 +18,8 @@ struct AdapterCase {
 };
 
 const AdapterCase kAdapters[] = {
-    {pc::AdapterKind::Ega, "ega", 0, 1, 3},
-    {pc::AdapterKind::Vga, "vga", 0, 1, 3},
-    {pc::AdapterKind::Ega64, "ega64", 1, 0, 3},
-    {pc::AdapterKind::Mono, "mono", 1, 1, 7},
+    {pc::AdapterKind::Ega, "ega", 0, 1, 3},     {pc::AdapterKind::Vga, "vga", 0, 1, 3},
+    {pc::AdapterKind::Ega64, "ega64", 1, 0, 3}, {pc::AdapterKind::Mono, "mono", 1, 1, 7},
     {pc::AdapterKind::Cga, "cga", 1, -1, 3},
 };
 

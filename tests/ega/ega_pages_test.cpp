@@ -54,7 +54,7 @@ TEST_F(EgaPages, DrawPageOneAddressesTheSecondHalf) {
   EXPECT_EQ(shown(8, 1), 0);
   EXPECT_EQ(egaGetPixel(8, 1), 12);
   EXPECT_EQ(adapter().crtc.startAddress(), 0);  // the page shown stays
-  egaSetDrawPage(2);  // no such page: ignored
+  egaSetDrawPage(2);                            // no such page: ignored
   EXPECT_EQ(egaDriver.egaDrawSegment, 0xA800);
   egaSetDrawPage(0);
   EXPECT_EQ(egaDriver.egaDrawSegment, 0xA000);

@@ -11,7 +11,8 @@ namespace {
 
 using EgaPaletteTest = EgaGraphics;
 
-constexpr std::array<std::uint8_t, 16> kDefault = {0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
+constexpr std::array<std::uint8_t, 16> kDefault = {0,  1,  2,  3,  4,  5,  20, 7,
+                                                   56, 57, 58, 59, 60, 61, 62, 63};
 
 std::array<std::uint8_t, 16> hardware() { return pc::machine().ega.attribute.palette; }
 
@@ -45,7 +46,8 @@ TEST_F(EgaPaletteTest, BlackAndWhiteAndBackThroughSingleEntries) {
 TEST_F(EgaPaletteTest, SetPaletteIgnoresTheCountAndKeepsTheOverscan) {
   EgaPalette p{.count = 99, .entries = {63, 62, 61, 60, 59, 58, 57, 56, 7, 20, 5, 4, 3, 2, 1, 0}};
   egaSetPalette(&p);
-  const std::array<std::uint8_t, 16> expected = {63, 62, 61, 60, 59, 58, 57, 56, 7, 20, 5, 4, 3, 2, 1, 0};
+  const std::array<std::uint8_t, 16> expected = {63, 62, 61, 60, 59, 58, 57, 56,
+                                                 7,  20, 5,  4,  3,  2,  1,  0};
   EXPECT_EQ(shadow(), expected);
   EXPECT_EQ(hardware(), expected);
   EXPECT_EQ(pc::machine().ega.attribute.overscan, 0);

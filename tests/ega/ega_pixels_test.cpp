@@ -25,7 +25,8 @@ TEST_F(EgaPixels, BottomRightPixelIsBitZeroOfTheLastByte) {
 TEST_F(EgaPixels, ScreenPlotDropsPointsOffTheScreen) {
   const auto before = adapter().planes;
   egaSetColor(9);
-  for (auto [x, y] : {std::pair<int, int>{640, 0}, {0, 350}, {65535, 65535}, {0x8000, 10}, {10, 0x8000}})
+  for (auto [x, y] :
+       {std::pair<int, int>{640, 0}, {0, 350}, {65535, 65535}, {0x8000, 10}, {10, 0x8000}})
     egaPlotScreen(static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(y));
   EXPECT_EQ(adapter().planes, before);
 }
@@ -118,7 +119,8 @@ TEST_F(EgaPixels, GetPixelReadsAllPlanesAndLeavesReadMapThree) {
     egaSetColor(c);
     egaPlotScreen(static_cast<std::uint16_t>(200 + c), 7);
   }
-  for (std::uint8_t c = 0; c < 16; ++c) EXPECT_EQ(egaGetPixel(static_cast<std::uint16_t>(200 + c), 7), c);
+  for (std::uint8_t c = 0; c < 16; ++c)
+    EXPECT_EQ(egaGetPixel(static_cast<std::uint16_t>(200 + c), 7), c);
   EXPECT_EQ(adapter().graphics.readMapSelect, 3);
 }
 
@@ -136,7 +138,8 @@ TEST_F(EgaPixels, SetFunctionAcceptsReplaceAndOrOnly) {
     std::uint8_t value;
     std::uint8_t before, after;
   };
-  const Case cases[] = {{1, 0x00, 0x10}, {0, 0x10, 0x00}, {2, 0x10, 0x10}, {3, 0x00, 0x00}, {255, 0x10, 0x10}};
+  const Case cases[] = {
+      {1, 0x00, 0x10}, {0, 0x10, 0x00}, {2, 0x10, 0x10}, {3, 0x00, 0x00}, {255, 0x10, 0x10}};
   for (const Case& c : cases) {
     adapter().graphics.dataRotate = c.before;
     egaSetFunction(c.value);

@@ -22,7 +22,8 @@ class FilesTest : public ::testing::Test {
  public:
   static void writeFile(const std::string& name, const Bytes& bytes) {
     std::ofstream out(name, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
   }
 
   static Bytes readFile(const std::string& name) {
@@ -94,7 +95,8 @@ inline Bytes packCodes(const std::vector<WidthCode>& codes) {
   for (const WidthCode& c : codes) {
     for (int i = c.width - 1; i >= 0; --i, ++bit) {
       if (bit % 8 == 0) bytes.push_back(0);
-      if ((c.code >> i) & 1) bytes.back() = static_cast<std::uint8_t>(bytes.back() | 0x80 >> (bit % 8));
+      if ((c.code >> i) & 1)
+        bytes.back() = static_cast<std::uint8_t>(bytes.back() | 0x80 >> (bit % 8));
     }
   }
   return bytes;

@@ -28,7 +28,8 @@ class LzwCodecTest : public FilesTest {
   }
 
   // Expands a stream; the bytes delivered are left in ByteCollector::received.
-  static int decode(const Bytes& stream, std::size_t capacity = std::numeric_limits<std::size_t>::max()) {
+  static int decode(const Bytes& stream,
+                    std::size_t capacity = std::numeric_limits<std::size_t>::max()) {
     writeFile("CODES.LZW", stream);
     EXPECT_EQ(bitOpenRead("CODES.LZW"), 0);
     EXPECT_EQ(bitSeekRead(0), 0);
@@ -83,7 +84,8 @@ Bytes randomBytes(std::size_t count, unsigned distinct, unsigned seed) {
 
 // The encoder's steps written plainly over a map of strings, with the same table and pool limits:
 // what the file must hold, code for code, whatever lookup structure the encoder uses.
-std::vector<WidthCode> modelEncode(const Bytes& input, unsigned tableSize = 8192, std::size_t poolCapacity = 100003) {
+std::vector<WidthCode> modelEncode(const Bytes& input, unsigned tableSize = 8192,
+                                   std::size_t poolCapacity = 100003) {
   std::map<std::string, std::uint16_t> known;
   std::uint16_t nextCode = 0;
   std::size_t fill = 0;
@@ -92,7 +94,8 @@ std::vector<WidthCode> modelEncode(const Bytes& input, unsigned tableSize = 8192
   std::vector<WidthCode> out;
   const auto reset = [&] {
     known.clear();
-    for (int b = 0; b < 256; ++b) known[std::string(1, static_cast<char>(b))] = static_cast<std::uint16_t>(b);
+    for (int b = 0; b < 256; ++b)
+      known[std::string(1, static_cast<char>(b))] = static_cast<std::uint16_t>(b);
     nextCode = firstFreeCode;
     fill = 256;
     poolFull = false;
@@ -129,7 +132,9 @@ std::vector<WidthCode> modelEncode(const Bytes& input, unsigned tableSize = 8192
 
 bool sameCodes(const std::vector<WidthCode>& a, const std::vector<WidthCode>& b) {
   return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                    [](const WidthCode& x, const WidthCode& y) { return x.code == y.code && x.width == y.width; });
+                    [](const WidthCode& x, const WidthCode& y) {
+                      return x.code == y.code && x.width == y.width;
+                    });
 }
 
 TEST_F(LzwCodecTest, EveryCodeIsTheOneTheEncodingStepsGive) {
@@ -138,7 +143,8 @@ TEST_F(LzwCodecTest, EveryCodeIsTheOneTheEncodingStepsGive) {
   std::mt19937 random(8);
   while (runs.size() < 60000) {
     runs.insert(runs.end(), random() % 300, 0x00);
-    for (int i = random() % 6; i > 0; --i) runs.push_back(static_cast<std::uint8_t>(random() % 16 * 0x11));
+    for (int i = random() % 6; i > 0; --i)
+      runs.push_back(static_cast<std::uint8_t>(random() % 16 * 0x11));
   }
   Bytes longRun(3000, 0x00);  // strings up to 512 bytes with a pool that has room for them
   const struct {
@@ -154,7 +160,8 @@ TEST_F(LzwCodecTest, EveryCodeIsTheOneTheEncodingStepsGive) {
   };
   for (const auto& c : cases) {
     ASSERT_EQ(lzwInit(13, c.poolSize), 0);
-    EXPECT_TRUE(sameCodes(parseCodes(encode(c.input)), modelEncode(c.input, 8192, c.poolSize + 3))) << c.what;
+    EXPECT_TRUE(sameCodes(parseCodes(encode(c.input)), modelEncode(c.input, 8192, c.poolSize + 3)))
+        << c.what;
   }
 }
 
@@ -169,9 +176,13 @@ TEST_F(LzwCodecTest, KnownInputsGiveTheirCodesAndBytesAndComeBack) {
       {"a row of 11h",
        Bytes(320, 0x11),
        concat({{clearCode, 0x11}, run(259, 281), {277, endCode}}),
-       {0x80, 0x04, 0x60, 0x70, 0x48, 0x2C, 0x1A, 0x0F, 0x08, 0x84, 0xC2, 0xA1, 0x70, 0xC8, 0x6C, 0x3A,
-        0x1F, 0x10, 0x88, 0xC4, 0xA2, 0x71, 0x48, 0xAC, 0x5A, 0x2F, 0x18, 0x8C, 0xC5, 0x60, 0x40}},
-      {"41h 41h 41h: the code learned in the same step", {0x41, 0x41, 0x41}, {clearCode, 0x41, 259, endCode}, {}},
+       {0x80, 0x04, 0x60, 0x70, 0x48, 0x2C, 0x1A, 0x0F, 0x08, 0x84, 0xC2,
+        0xA1, 0x70, 0xC8, 0x6C, 0x3A, 0x1F, 0x10, 0x88, 0xC4, 0xA2, 0x71,
+        0x48, 0xAC, 0x5A, 0x2F, 0x18, 0x8C, 0xC5, 0x60, 0x40}},
+      {"41h 41h 41h: the code learned in the same step",
+       {0x41, 0x41, 0x41},
+       {clearCode, 0x41, 259, endCode},
+       {}},
       {"one byte", {0x00}, {clearCode, 0x00, endCode}, {}},
       {"no byte at all", {}, {clearCode, endCode}, {}},
   };
@@ -179,7 +190,8 @@ TEST_F(LzwCodecTest, KnownInputsGiveTheirCodesAndBytesAndComeBack) {
     const Bytes bytes = encode(c.input);
     const auto parsed = parseCodes(bytes);
     EXPECT_EQ(codesOf(parsed), c.codes) << c.what;
-    EXPECT_TRUE(std::all_of(parsed.begin(), parsed.end(), [](const WidthCode& w) { return w.width == 9; }));
+    EXPECT_TRUE(
+        std::all_of(parsed.begin(), parsed.end(), [](const WidthCode& w) { return w.width == 9; }));
     if (!c.bytes.empty()) {
       EXPECT_EQ(bytes, c.bytes) << c.what;
     }
@@ -195,7 +207,8 @@ TEST_F(LzwCodecTest, AFullPoolClearsTheDictionaryAfterCode703) {
   const auto codes = parseCodes(bytes);
   ASSERT_EQ(codes.size(), 607u);
   // Strings grow by one byte a code, until the 447-byte one no longer fits the pool.
-  const auto clear = std::find_if(codes.begin() + 1, codes.end(), [](const WidthCode& w) { return w.code == clearCode; });
+  const auto clear = std::find_if(codes.begin() + 1, codes.end(),
+                                  [](const WidthCode& w) { return w.code == clearCode; });
   ASSERT_NE(clear, codes.end());
   EXPECT_EQ(clear[-1].code, 703);
   EXPECT_EQ(clear[-1].width, 10);
@@ -247,7 +260,8 @@ TEST_F(LzwCodecTest, ManyDistinctStringsFillTheTableAndWidenToThirteenBits) {
 
 TEST_F(LzwCodecTest, PicturesOfFewAndManyStringsComeBack) {
   Bytes bands(350 * 320);
-  for (std::size_t i = 0; i < bands.size(); ++i) bands[i] = static_cast<std::uint8_t>(((i % 320) / 40) * 0x11);
+  for (std::size_t i = 0; i < bands.size(); ++i)
+    bands[i] = static_cast<std::uint8_t>(((i % 320) / 40) * 0x11);
   const Bytes inputs[] = {bands, randomBytes(350 * 320, 16, 2), randomBytes(50000, 3, 3)};
   for (const Bytes& input : inputs) {
     EXPECT_EQ(decode(encode(input)), 0);
@@ -270,7 +284,8 @@ TEST_F(LzwCodecTest, ACodeTwoBitsTooWideGetsTwoGrowCodes) {
   input.insert(input.end(), {input[841], input[842], 0xFF});
 
   const auto codes = parseCodes(encode(input));
-  const auto at = std::find_if(codes.begin(), codes.end(), [](const WidthCode& w) { return w.code == 1100; });
+  const auto at =
+      std::find_if(codes.begin(), codes.end(), [](const WidthCode& w) { return w.code == 1100; });
   ASSERT_NE(at, codes.end());
   ASSERT_GE(at - codes.begin(), 2);
   EXPECT_EQ(at[-2].code, growCode);
@@ -278,7 +293,8 @@ TEST_F(LzwCodecTest, ACodeTwoBitsTooWideGetsTwoGrowCodes) {
   EXPECT_EQ(at[-1].code, growCode);
   EXPECT_EQ(at[-1].width, 10);
   EXPECT_EQ(at->width, 11);
-  EXPECT_EQ(std::count_if(codes.begin(), at, [](const WidthCode& w) { return w.code == growCode; }), 2);
+  EXPECT_EQ(std::count_if(codes.begin(), at, [](const WidthCode& w) { return w.code == growCode; }),
+            2);
 }
 
 TEST_F(LzwCodecTest, StreamsNoEncoderWritesEndWithAFailure) {
@@ -292,15 +308,24 @@ TEST_F(LzwCodecTest, StreamsNoEncoderWritesEndWithAFailure) {
       {"endCode after clearCode and one code", {clearCode, 'A', endCode}, 0, {'A'}},
       {"endCode right after clearCode", {clearCode, endCode}, 0, {}},
       {"a data code before any clearCode", {'A', endCode}, 1, {}},
-      {"growCode beyond 13 bits", {clearCode, 'A', growCode, growCode, growCode, growCode, growCode, 'B', endCode}, 1, {'A'}},
+      {"growCode beyond 13 bits",
+       {clearCode, 'A', growCode, growCode, growCode, growCode, growCode, 'B', endCode},
+       1,
+       {'A'}},
       {"a code above nextCode", {clearCode, 'A', 260, endCode}, 1, {'A'}},
       {"a learned code after clearCode", {clearCode, 259, endCode}, 1, {}},
       {"clearCode after clearCode", {clearCode, clearCode, 'A', endCode}, 1, {}},
       {"growCode after clearCode", {clearCode, growCode, 'A', endCode}, 1, {}},
       {"nothing after clearCode", {clearCode}, 1, {}},
-      {"no endCode, ending at a code boundary", {clearCode, 'A', 'B', 'C', 'D', 'E', 'F', 'G'}, 1, {'A', 'B', 'C', 'D', 'E', 'F', 'G'}},
+      {"no endCode, ending at a code boundary",
+       {clearCode, 'A', 'B', 'C', 'D', 'E', 'F', 'G'},
+       1,
+       {'A', 'B', 'C', 'D', 'E', 'F', 'G'}},
       {"no endCode, ending inside a code", {clearCode, 'A', 'B'}, 1, {'A', 'B'}},
-      {"a clearCode in the middle starts afresh", {clearCode, 'A', 'B', clearCode, 'C', 259, endCode}, 0, {'A', 'B', 'C', 'C', 'C'}},
+      {"a clearCode in the middle starts afresh",
+       {clearCode, 'A', 'B', clearCode, 'C', 259, endCode},
+       0,
+       {'A', 'B', 'C', 'C', 'C'}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(decode(stream(c.codes)), c.result) << c.what;
@@ -331,7 +356,8 @@ TEST_F(LzwCodecTest, ACutStreamIsAFailureWhereverItIsCut) {
     const Bytes cut(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(size));
     ASSERT_EQ(decode(cut), 1) << "cut to " << size << " bytes";
     ASSERT_LE(ByteCollector::received.size(), input.size());
-    ASSERT_TRUE(std::equal(ByteCollector::received.begin(), ByteCollector::received.end(), input.begin()));
+    ASSERT_TRUE(
+        std::equal(ByteCollector::received.begin(), ByteCollector::received.end(), input.begin()));
   }
 }
 

@@ -15,8 +15,8 @@ TEST_F(LzwDictionaryTest, InitChecksTheWidthAndObtainsTablesOfTwoToTheWidth) {
     std::uint16_t tableSize;
   };
   const Case cases[] = {
-      {8, 100000, 1, 0}, {14, 100000, 1, 0}, {-1, 100000, 1, 0}, {9, 252, 1, 0},
-      {9, 253, 0, 512}, {13, 100000, 0, 8192}, {13, 0xFFFFFFFF, 2, 0}, {13, 600000, 2, 0},
+      {8, 100000, 1, 0}, {14, 100000, 1, 0},    {-1, 100000, 1, 0},     {9, 252, 1, 0},
+      {9, 253, 0, 512},  {13, 100000, 0, 8192}, {13, 0xFFFFFFFF, 2, 0}, {13, 600000, 2, 0},
   };
   for (const Case& c : cases) {
     const std::size_t before = rt::memoryAvailable();
@@ -35,7 +35,8 @@ TEST_F(LzwDictionaryTest, InitChecksTheWidthAndObtainsTablesOfTwoToTheWidth) {
 }
 
 TEST_F(LzwDictionaryTest, InitReleasesEverythingWhenMemoryRunsOut) {
-  for (std::uint32_t kilobytes : {50u, 110u, 140u, 150u, 170u}) {  // fails at the pool, then later tables
+  for (std::uint32_t kilobytes :
+       {50u, 110u, 140u, 150u, 170u}) {  // fails at the pool, then later tables
     bootWith(pc::MachineConfig{.memoryKB = kilobytes});
     const std::size_t before = rt::memoryAvailable();
     EXPECT_EQ(lzwInit(13, 100000), 2) << kilobytes;
@@ -54,7 +55,8 @@ TEST_F(LzwDictionaryTest, ResetLearnsTheByteValuesAndTheThreeControlCodes) {
     ASSERT_EQ(lzwFind(&byte, 1), b);
     ASSERT_EQ(*lzwText(static_cast<std::uint16_t>(b)), b);
   }
-  for (std::uint16_t code : {clearCode, growCode, endCode}) EXPECT_EQ(dictionary.codeLength[code], 0);
+  for (std::uint16_t code : {clearCode, growCode, endCode})
+    EXPECT_EQ(dictionary.codeLength[code], 0);
   EXPECT_EQ(lzwFind(nullptr, 0), kNoCode);
 }
 

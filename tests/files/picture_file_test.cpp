@@ -60,7 +60,8 @@ void fillRows(unsigned seed, unsigned distinct) {
 
 Bytes rowBytes(int first, int count) {
   Bytes bytes;
-  for (int r = first; r < first + count; ++r) bytes.insert(bytes.end(), picture.rows[r]->bytes, picture.rows[r]->bytes + kRowBytes);
+  for (int r = first; r < first + count; ++r)
+    bytes.insert(bytes.end(), picture.rows[r]->bytes, picture.rows[r]->bytes + kRowBytes);
   return bytes;
 }
 
@@ -90,7 +91,8 @@ const char* loadPictureFile(const char* name) {
       if (bitOpenRead(name) == 0) {
         bitSeekRead(kBodyOffset);
         RowFeed::start(header.linesDone);
-        result = decodePictureBody(RowFeed::store, kRowBytes * static_cast<std::uint32_t>(header.linesDone));
+        result = decodePictureBody(RowFeed::store,
+                                   kRowBytes * static_cast<std::uint32_t>(header.linesDone));
         bitCloseRead();
       }
     } else {
@@ -124,12 +126,12 @@ Bytes concat(const Bytes& a, const Bytes& b) {
 
 // --- header --------------------------------------------------------------------------------------
 
-const Bytes kDefaultHeader = {
-    0x44, 0x61, 0x74, 0x61, 0x66, 0x69, 0x6C, 0x2C, 0x20, 0x54, 0x52, 0x4F, 0x4C, 0x4C, 0x44, 0x59,
-    0x50, 0x0D, 0x0A, 0x1A, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00, 0x2C, 0x01, 0x00, 0x00, 0xE1, 0x7A,
-    0x14, 0xAE, 0x47, 0xE1, 0x00, 0xC0, 0xEC, 0x51, 0xB8, 0x1E, 0x85, 0xEB, 0xF1, 0x3F, 0x00, 0x00,
-    0x00, 0x00, 0x00, 0x00, 0xF4, 0xBF, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xF4, 0x3F, 0x40, 0x01,
-    0x01, 0x00};
+const Bytes kDefaultHeader = {0x44, 0x61, 0x74, 0x61, 0x66, 0x69, 0x6C, 0x2C, 0x20, 0x54, 0x52,
+                              0x4F, 0x4C, 0x4C, 0x44, 0x59, 0x50, 0x0D, 0x0A, 0x1A, 0x00, 0x00,
+                              0x02, 0x00, 0x00, 0x00, 0x2C, 0x01, 0x00, 0x00, 0xE1, 0x7A, 0x14,
+                              0xAE, 0x47, 0xE1, 0x00, 0xC0, 0xEC, 0x51, 0xB8, 0x1E, 0x85, 0xEB,
+                              0xF1, 0x3F, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xF4, 0xBF, 0x00,
+                              0x00, 0x00, 0x00, 0x00, 0x00, 0xF4, 0x3F, 0x40, 0x01, 0x01, 0x00};
 
 TEST_F(PictureFileTest, TheDefaultPictureGivesTheKnownHeaderBytes) {
   picture.linesDone = 1;
@@ -139,11 +141,11 @@ TEST_F(PictureFileTest, TheDefaultPictureGivesTheKnownHeaderBytes) {
 
 TEST_F(PictureFileTest, DecodingTakesEveryFieldAsStored) {
   Bytes bytes = kDefaultHeader;
-  bytes[21] = 0x77;                          // pad
-  bytes[22] = 0xFF, bytes[23] = 0xFF;        // version -1
-  bytes[24] = 0x34, bytes[25] = 0x12;        // reserved
-  bytes[26] = 0xFF, bytes[29] = 0x80;        // timeUsed 800001FFh
-  bytes[62] = 0x00, bytes[63] = 0x80;        // maxIter -32768
+  bytes[21] = 0x77;                    // pad
+  bytes[22] = 0xFF, bytes[23] = 0xFF;  // version -1
+  bytes[24] = 0x34, bytes[25] = 0x12;  // reserved
+  bytes[26] = 0xFF, bytes[29] = 0x80;  // timeUsed 800001FFh
+  bytes[62] = 0x00, bytes[63] = 0x80;  // maxIter -32768
   std::uint8_t raw[kFileHeaderSize];
   std::memcpy(raw, bytes.data(), kFileHeaderSize);
   const FileHeader header = decodeFileHeader(raw);
@@ -241,8 +243,9 @@ TEST_F(PictureFileTest, ARowOf11hIsANinetySevenByteFile) {
   picture.linesDone = 1;
   picture.timeUsed = 300;
   savePictureFile("ONE.TDP");
-  const Bytes body = {0x80, 0x04, 0x60, 0x70, 0x48, 0x2C, 0x1A, 0x0F, 0x08, 0x84, 0xC2, 0xA1, 0x70, 0xC8, 0x6C, 0x3A,
-                      0x1F, 0x10, 0x88, 0xC4, 0xA2, 0x71, 0x48, 0xAC, 0x5A, 0x2F, 0x18, 0x8C, 0xC5, 0x60, 0x40};
+  const Bytes body = {0x80, 0x04, 0x60, 0x70, 0x48, 0x2C, 0x1A, 0x0F, 0x08, 0x84, 0xC2,
+                      0xA1, 0x70, 0xC8, 0x6C, 0x3A, 0x1F, 0x10, 0x88, 0xC4, 0xA2, 0x71,
+                      0x48, 0xAC, 0x5A, 0x2F, 0x18, 0x8C, 0xC5, 0x60, 0x40};
   EXPECT_EQ(readFile("ONE.TDP"), concat(kDefaultHeader, body));
 }
 
@@ -252,7 +255,9 @@ TEST_F(PictureFileTest, SavedPicturesLoadBackRowsAndHeader) {
     unsigned distinct;
     std::int16_t linesDone;
   };
-  const Case cases[] = {{"few strings, one row", 2, 1}, {"many strings, all rows", 256, 350}, {"a picture's colours", 16, 120}};
+  const Case cases[] = {{"few strings, one row", 2, 1},
+                        {"many strings, all rows", 256, 350},
+                        {"a picture's colours", 16, 120}};
   for (const Case& c : cases) {
     fillRows(11, c.distinct);
     picture.linesDone = c.linesDone;
@@ -298,7 +303,10 @@ TEST_F(PictureFileTest, ABodyThatDoesNotMatchTheLineCountIsAReadFailure) {
     ASSERT_EQ(bitOpenRead("BODY.TDP"), 0);
     ASSERT_EQ(bitSeekRead(kBodyOffset), 0);
     RowFeed::start(c.headerLines);
-    EXPECT_EQ(decodePictureBody(RowFeed::store, kRowBytes * static_cast<std::uint32_t>(c.headerLines)), c.result) << c.what;
+    EXPECT_EQ(
+        decodePictureBody(RowFeed::store, kRowBytes * static_cast<std::uint32_t>(c.headerLines)),
+        c.result)
+        << c.what;
     // The last byte holds only bits of endCode, which is at least 9 bits wide.
     if (c.cutBytes > 0) {
       EXPECT_EQ(RowFeed::row, c.headerLines) << c.what;
@@ -327,7 +335,8 @@ TEST_F(PictureFileTest, AFailedBodyKeepsTheOldHeaderValuesAndTheRowsReadSoFar) {
 
 // A RowRecord: the 16-bit length and the packed bytes.
 Bytes record(const Bytes& packed) {
-  Bytes bytes = {static_cast<std::uint8_t>(packed.size()), static_cast<std::uint8_t>(packed.size() >> 8)};
+  Bytes bytes = {static_cast<std::uint8_t>(packed.size()),
+                 static_cast<std::uint8_t>(packed.size() >> 8)};
   bytes.insert(bytes.end(), packed.begin(), packed.end());
   return bytes;
 }
@@ -360,8 +369,12 @@ TEST_F(PictureFileTest, UnpackingCountsTheBytesAndNeverWritesPastTheRow) {
   for (const Case& c : cases) {
     Guarded target{};
     std::memset(target.guard, 0xA5, sizeof target.guard);
-    EXPECT_EQ(unpackRow(c.packed.data(), static_cast<std::uint16_t>(c.packed.size()), target.row), c.count) << c.what;
-    EXPECT_EQ(Bytes(target.guard, target.guard + sizeof target.guard), Bytes(sizeof target.guard, 0xA5)) << c.what;
+    EXPECT_EQ(unpackRow(c.packed.data(), static_cast<std::uint16_t>(c.packed.size()), target.row),
+              c.count)
+        << c.what;
+    EXPECT_EQ(Bytes(target.guard, target.guard + sizeof target.guard),
+              Bytes(sizeof target.guard, 0xA5))
+        << c.what;
   }
   PictureRow row{};
   ASSERT_EQ(unpackRow(exact.data(), static_cast<std::uint16_t>(exact.size()), row), 320u);
@@ -375,7 +388,8 @@ TEST_F(PictureFileTest, UnpackingCountsTheBytesAndNeverWritesPastTheRow) {
 TEST_F(PictureFileTest, AVersionZeroFileIsReadIntoTheRows) {
   fillRows(41, 256);
   const Bytes before = rowBytes(0, kPictureRows);
-  // Row 0: zeros; row 1: 0..127 then 192 bytes 5Ah; row 2: a full-size record padded with empty runs.
+  // Row 0: zeros; row 1: 0..127 then 192 bytes 5Ah; row 2: a full-size record padded with empty
+  // runs.
   Bytes row1 = {0x80};
   for (int i = 0; i < 128; ++i) row1.push_back(static_cast<std::uint8_t>(i));
   row1.insert(row1.end(), {0xFF, 0x5A, 0xC1, 0x5A});
@@ -383,8 +397,10 @@ TEST_F(PictureFileTest, AVersionZeroFileIsReadIntoTheRows) {
   row2.insert(row2.end(), {0xFF, 0x33, 0xFF, 0x33, 0xC2, 0x33});
   FileHeader header = headerWith(0, 3);
   header.maxIter = 55;
-  const Bytes file = concat(concat(concat(headerBytes(header), record({0xFF, 0x00, 0xFF, 0x00, 0xC2, 0x00})),
-                                   record(row1)), record(row2));
+  const Bytes file =
+      concat(concat(concat(headerBytes(header), record({0xFF, 0x00, 0xFF, 0x00, 0xC2, 0x00})),
+                    record(row1)),
+             record(row2));
   writeFile("OLD.TDP", file);
 
   EXPECT_EQ(loadPictureFile("OLD.TDP"), nullptr);
@@ -427,7 +443,8 @@ TEST_F(PictureFileTest, BadRowRecordsAreReadFailuresThatStopAtTheirRow) {
     ASSERT_GE(handle, 0);
     EXPECT_EQ(readRowRecordBody(handle, c.linesDone), c.rowsRead == c.linesDone ? 0 : 1) << c.what;
     rt::close(handle);
-    for (int r = 0; r < c.rowsRead; ++r) EXPECT_EQ(rowBytes(r, 1), Bytes(kRowBytes, 0x00)) << c.what << " row " << r;
+    for (int r = 0; r < c.rowsRead; ++r)
+      EXPECT_EQ(rowBytes(r, 1), Bytes(kRowBytes, 0x00)) << c.what << " row " << r;
     EXPECT_EQ(rowBytes(2, 1), Bytes(kRowBytes, 0xEE)) << c.what;
   }
   for (std::int16_t lines : {std::int16_t{-1}, std::int16_t{351}}) {

@@ -110,14 +110,16 @@ class ProgramTest : public FilesTest {
   void type(const std::string& text) {
     for (unsigned char c : text) feeder.queued.push_back(c);
   }
-  int keysLeft() const { return static_cast<int>(feeder.queued.size()) + bios::keystrokesWaiting(); }
+  int keysLeft() const {
+    return static_cast<int>(feeder.queued.size()) + bios::keystrokesWaiting();
+  }
   TextScreen now() const { return TextScreen::capture(); }
   // count characters of text memory from the 1-based cell (x, y), without copying the screen.
   static std::string screenText(int x, int y, int count) {
     std::string out;
     for (int i = 0; i < count; ++i)
-      out += static_cast<char>(
-          pc::readByte(pc::FarPtr{pc::kColourTextSegment, static_cast<std::uint16_t>(((y - 1) * 80 + x - 1 + i) * 2)}));
+      out += static_cast<char>(pc::readByte(pc::FarPtr{
+          pc::kColourTextSegment, static_cast<std::uint16_t>(((y - 1) * 80 + x - 1 + i) * 2)}));
     return out;
   }
 
@@ -130,7 +132,8 @@ class ProgramTest : public FilesTest {
   static void fillRows(std::uint8_t value) {
     for (PictureRow* row : picture.rows) std::memset(row->bytes, value, sizeof row->bytes);
   }
-  // The test pattern of row r, byte i: varied enough to make the codec learn long and short strings.
+  // The test pattern of row r, byte i: varied enough to make the codec learn long and short
+  // strings.
   static std::uint8_t patternByte(int r, int i) {
     return static_cast<std::uint8_t>(i < 40 ? r : (r * 7 + i * 13 + (i * i >> 4)) & 0xFF);
   }
@@ -143,8 +146,8 @@ class ProgramTest : public FilesTest {
 
   // A picture file written the way the save command writes one: a version-2 header with these
   // values and the LZW body of the pattern's rows 0 .. lines - 1.
-  static Bytes patternFile(std::int16_t lines, std::int16_t maxIter, double xMin, double xMax, double yMin,
-                           double yMax, std::uint32_t timeUsed) {
+  static Bytes patternFile(std::int16_t lines, std::int16_t maxIter, double xMin, double xMax,
+                           double yMin, double yMax, std::uint32_t timeUsed) {
     Picture values = picture;
     values.linesDone = lines;
     values.maxIter = maxIter;

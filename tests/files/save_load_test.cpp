@@ -23,11 +23,12 @@ TEST(PictureFilePath, KeepsTheNamePartInUpperCaseWithThePictureExtension) {
     const char* fileName;
     const char* path;
   } cases[] = {
-      {"test", "TEST.TDP"},      {"b:x.dat", "X.TDP"},   {"", ".TDP"},         {"   lead", "LEAD.TDP"},
-      {"../up", "UP.TDP"},       {"a\\b\\c.d", "C.TDP"}, {"MiXeD.tdp", "MIXED.TDP"}, {"a.b.c", "A.B.TDP"},
-      {"12345678", "12345678.TDP"},
+      {"test", "TEST.TDP"},       {"b:x.dat", "X.TDP"}, {"", ".TDP"},
+      {"   lead", "LEAD.TDP"},    {"../up", "UP.TDP"},  {"a\\b\\c.d", "C.TDP"},
+      {"MiXeD.tdp", "MIXED.TDP"}, {"a.b.c", "A.B.TDP"}, {"12345678", "12345678.TDP"},
   };
-  for (const auto& c : cases) EXPECT_EQ(pictureFilePath(c.fileName), c.path) << '"' << c.fileName << '"';
+  for (const auto& c : cases)
+    EXPECT_EQ(pictureFilePath(c.fileName), c.path) << '"' << c.fileName << '"';
 }
 
 using TransferTest = ProgramTest;
@@ -39,9 +40,9 @@ TEST_F(TransferTest, ProgressFiguresEvery4096BytesOverwriteEachOther) {
     std::int16_t lines;
     std::vector<std::string> figures;
   } cases[] = {
-      {350, {" %03", " %07", " %10", " %14", " %18", " %21", " %25", " %29", " %32", " %36",
-             " %40", " %43", " %47", " %51", " %54", " %58", " %62", " %65", " %69", " %73",
-             " %76", " %80", " %84", " %87", " %91", " %95", " %98"}},
+      {350, {" %03", " %07", " %10", " %14", " %18", " %21", " %25", " %29", " %32",
+             " %36", " %40", " %43", " %47", " %51", " %54", " %58", " %62", " %65",
+             " %69", " %73", " %76", " %80", " %84", " %87", " %91", " %95", " %98"}},
       {64, {" %20", " %40", " %60", " %80", " %100"}},
   };
   fillPatternRows();
@@ -78,7 +79,8 @@ TEST_F(TransferTest, ProgressFiguresEvery4096BytesOverwriteEachOther) {
 TEST_F(TransferTest, StoredBytesFillTheHeaderRowsInOrderThenAreRefused) {
   fillRows(0xEE);
   startTransfer(2);
-  for (int n = 0; n < 2 * kRowBytes; ++n) ASSERT_EQ(storePictureByte(static_cast<std::uint8_t>(n)), 0) << n;
+  for (int n = 0; n < 2 * kRowBytes; ++n)
+    ASSERT_EQ(storePictureByte(static_cast<std::uint8_t>(n)), 0) << n;
   EXPECT_EQ(storePictureByte(1), -1);
   for (int n = 0; n < 2 * kRowBytes; ++n)
     ASSERT_EQ(picture.rows[n / kRowBytes]->bytes[n % kRowBytes], static_cast<std::uint8_t>(n)) << n;
@@ -311,7 +313,8 @@ TEST_F(ProgramTest, ABodyThatCannotBeWrittenLeavesHeaderAndPartOfTheBodyAndThePi
   ASSERT_EQ(file.size(), kLimit);
   std::uint8_t expected[kFileHeaderSize];
   encodeFileHeader(makeFileHeader(picture), expected);
-  EXPECT_EQ(Bytes(file.begin(), file.begin() + kFileHeaderSize), Bytes(expected, expected + kFileHeaderSize));
+  EXPECT_EQ(Bytes(file.begin(), file.begin() + kFileHeaderSize),
+            Bytes(expected, expected + kFileHeaderSize));
   EXPECT_EQ(windows.winDepth, 0);
 }
 

@@ -60,14 +60,36 @@ TEST_F(FormTest, WalkThroughThreeFields) {
       {"PgUp in C goes back to A", {13, 13, kKeyPgUp, 'x', kKeyPgDn}, kKeyPgDn, "xaa", "bb", "cc"},
       {"Up in A edits A again", {kKeyUp, 'x', kKeyPgDn}, kKeyPgDn, "xaa", "bb", "cc"},
       {"Up in B goes to A", {13, kKeyUp, 'x', kKeyPgDn}, kKeyPgDn, "xaa", "bb", "cc"},
-      {"Left in the first position of B goes to A", {13, kKeyLeft, 'x', kKeyPgDn}, kKeyPgDn, "xaa", "bb", "cc"},
+      {"Left in the first position of B goes to A",
+       {13, kKeyLeft, 'x', kKeyPgDn},
+       kKeyPgDn,
+       "xaa",
+       "bb",
+       "cc"},
       {"Right in the last position of A goes to B",
-       {kKeyRight, kKeyRight, kKeyRight, kKeyRight, kKeyRight, 'x', kKeyPgDn}, kKeyPgDn, "aa", "xbb", "cc"},
+       {kKeyRight, kKeyRight, kKeyRight, kKeyRight, kKeyRight, 'x', kKeyPgDn},
+       kKeyPgDn,
+       "aa",
+       "xbb",
+       "cc"},
       {"a character typed into the last position of A goes to B",
-       {kKeyEnd, kKeyRight, kKeyRight, 'z', 'x', kKeyPgDn}, kKeyPgDn, "aa  z", "xbb", "cc"},
-      {"Esc keeps what earlier fields confirmed", {'x', 13, 'y', kKeyEsc}, kKeyEsc, "xaa", "bb", "cc"},
-      {"another key edits the field again from its start", {kKeyRight, kKeyF1, 'x', kKeyPgDn}, kKeyPgDn,
-       "xaa", "bb", "cc"},
+       {kKeyEnd, kKeyRight, kKeyRight, 'z', 'x', kKeyPgDn},
+       kKeyPgDn,
+       "aa  z",
+       "xbb",
+       "cc"},
+      {"Esc keeps what earlier fields confirmed",
+       {'x', 13, 'y', kKeyEsc},
+       kKeyEsc,
+       "xaa",
+       "bb",
+       "cc"},
+      {"another key edits the field again from its start",
+       {kKeyRight, kKeyF1, 'x', kKeyPgDn},
+       kKeyPgDn,
+       "xaa",
+       "bb",
+       "cc"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -140,7 +162,8 @@ TEST_F(FormTest, EveryFieldTypeThroughTheForm) {
   addField(2, 5, ModeEdit, &real, FieldDouble, 8);
   addField(2, 6, ModeEdit, &yes, FieldYesNo, 3);
   addField(2, 7, ModeEdit, &woman, FieldSex, 6);
-  pressAll({'x', 13, kKeyCtrlY, '7', 13, kKeyCtrlY, '8', 13, kKeyCtrlY, '9', 13, kKeyCtrlY, '6', 13, 'n', 'm'});
+  pressAll({'x', 13, kKeyCtrlY, '7', 13, kKeyCtrlY, '8', 13, kKeyCtrlY, '9', 13, kKeyCtrlY, '6', 13,
+            'n', 'm'});
 
   EXPECT_EQ(runForm(0), 13);
   EXPECT_STREQ(name, "xt");
@@ -150,7 +173,8 @@ TEST_F(FormTest, EveryFieldTypeThroughTheForm) {
   EXPECT_EQ(real, 6.0);
   EXPECT_EQ(yes, 0);
   EXPECT_EQ(woman, 1);
-  const std::vector<std::string> shown = {"xt   ", "   7", "     8", "  9.00", "    6.00", "Nei", "Mann  "};
+  const std::vector<std::string> shown = {"xt   ",    "   7", "     8", "  9.00",
+                                          "    6.00", "Nei",  "Mann  "};
   for (int row = 0; row < 7; ++row) {
     EXPECT_EQ(text(12, 5 + row, static_cast<int>(shown[row].size())), shown[row]) << "row " << row;
   }
@@ -164,16 +188,17 @@ struct CustomCalls {
 CustomCalls calls;
 
 void customShow(void* value, int width) {
-  calls.log.push_back("show " + std::to_string(*static_cast<double*>(value)) + " " + std::to_string(width) +
-                      " at " + std::to_string(conWhereX()) + "," + std::to_string(conWhereY()));
+  calls.log.push_back("show " + std::to_string(*static_cast<double*>(value)) + " " +
+                      std::to_string(width) + " at " + std::to_string(conWhereX()) + "," +
+                      std::to_string(conWhereY()));
   conPuts("C");
 }
 
 int customEdit(void* value, int width, int attribute, int exitOnEdge, int exitKeyCount) {
-  calls.log.push_back("edit " + std::to_string(*static_cast<double*>(value)) + " " + std::to_string(width) + " " +
-                      std::to_string(attribute) + " " + std::to_string(exitOnEdge) + " " +
-                      std::to_string(exitKeyCount) + " at " + std::to_string(conWhereX()) + "," +
-                      std::to_string(conWhereY()));
+  calls.log.push_back("edit " + std::to_string(*static_cast<double*>(value)) + " " +
+                      std::to_string(width) + " " + std::to_string(attribute) + " " +
+                      std::to_string(exitOnEdge) + " " + std::to_string(exitKeyCount) + " at " +
+                      std::to_string(conWhereX()) + "," + std::to_string(conWhereY()));
   if (calls.changed != nullptr) *calls.changed = 42;
   return 13;
 }
@@ -185,8 +210,9 @@ TEST_F(FormTest, CustomFieldsGoThroughTheirHandlers) {
   addField(20, 2, ModeEdit, &value, FieldCustom, 20);
 
   EXPECT_EQ(runForm(0), 13);
-  EXPECT_EQ(calls.log, (std::vector<std::string>{"show 0.500000 20 at 20,2", "show 0.500000 20 at 20,2",
-                                                 "edit 0.500000 20 7 1 0 at 20,2"}));
+  EXPECT_EQ(calls.log,
+            (std::vector<std::string>{"show 0.500000 20 at 20,2", "show 0.500000 20 at 20,2",
+                                      "edit 0.500000 20 7 1 0 at 20,2"}));
   EXPECT_EQ(text(30, 6, 2), "C ");
 }
 

@@ -64,7 +64,8 @@ int FormsTest::keysLeft() const {
 
 namespace {
 pc::FarPtr cellAddress(int x, int y) {
-  return pc::FarPtr{pc::kColourTextSegment, static_cast<std::uint16_t>(((y - 1) * 80 + (x - 1)) * 2)};
+  return pc::FarPtr{pc::kColourTextSegment,
+                    static_cast<std::uint16_t>(((y - 1) * 80 + (x - 1)) * 2)};
 }
 }  // namespace
 

@@ -56,7 +56,8 @@ class FormsTest : public ::testing::Test {
 
   // Makes (left, top)-(right, bottom) the console's text window in the attribute, cursor at (x, y)
   // within it.
-  static void setWindow(int left, int top, int right, int bottom, int attribute, int x = 1, int y = 1);
+  static void setWindow(int left, int top, int right, int bottom, int attribute, int x = 1,
+                        int y = 1);
 };
 
 // Converts a key code into the BIOS keystroke word that gives it.

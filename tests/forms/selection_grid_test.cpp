@@ -31,8 +31,8 @@ std::vector<char> makeItems(int count) {
 // The window of the load command, (4, 3)-(76, 16): inside (5, 4)-(75, 15), 12 rows of 7 cells.
 // Cell (row, column) starts at screen column 5 + 10 × column on row 4 + row.
 int choose(const std::vector<char>& items, int count, int* selected, const char* footer = "") {
-  return chooseItem(items.data(), count, kItemWidth, 4, 3, 76, 16, kText, kFrame, kHighlight, " VELG FIL ",
-                    footer, selected);
+  return chooseItem(items.data(), count, kItemWidth, 4, 3, 76, 16, kText, kFrame, kHighlight,
+                    " VELG FIL ", footer, selected);
 }
 
 class SelectionGridTest : public FormsTest {
@@ -99,7 +99,9 @@ void lookAtGrid() {
   sights.push_back(s);
 }
 
-std::string cell(const std::string& text) { return " " + (text + std::string(9, ' ')).substr(0, 9); }
+std::string cell(const std::string& text) {
+  return " " + (text + std::string(9, ' ')).substr(0, 9);
+}
 
 TEST_F(SelectionGridTest, CellsHighlightAndFooter) {
   sights.clear();
@@ -116,8 +118,8 @@ TEST_F(SelectionGridTest, CellsHighlightAndFooter) {
 
   ASSERT_EQ(sights.size(), 1u);
   const GridSight& s = sights[0];
-  EXPECT_EQ(s.rows[0], cell("F0") + cell("F1") + cell("F2") + cell("ABCDEFGHI") + cell("F4") + cell("F5") +
-                           cell("F6") + " ");
+  EXPECT_EQ(s.rows[0], cell("F0") + cell("F1") + cell("F2") + cell("ABCDEFGHI") + cell("F4") +
+                           cell("F5") + cell("F6") + " ");
   EXPECT_EQ(s.rows[1], cell("F14") + std::string(61, ' '));
   EXPECT_EQ(s.rows[2], std::string(71, ' '));
   EXPECT_EQ(s.rows[3].substr(0, 20), "\xC4Velg med piltastene");
@@ -181,8 +183,8 @@ TEST_F(SelectionGridTest, NothingToChooseGivesEsc) {
     const auto before = snapshot();
     press({kKeyDown, kKeyRight, kKeyEnter});
     int selected = -5;
-    EXPECT_EQ(chooseItem(items.data(), c.count, c.itemWidth, 4, 3, c.right, 16, kText, kFrame, kHighlight,
-                         " VELG FIL ", "", &selected),
+    EXPECT_EQ(chooseItem(items.data(), c.count, c.itemWidth, 4, 3, c.right, 16, kText, kFrame,
+                         kHighlight, " VELG FIL ", "", &selected),
               kKeyEsc);
     EXPECT_EQ(selected, -1);
     EXPECT_EQ(snapshot(), before);
@@ -196,8 +198,8 @@ TEST_F(SelectionGridTest, RefusedWindowLeavesTheWindowBeneathOpen) {
   const auto items = makeItems(15);
   int selected = -5;
   press({kKeyEnter});
-  EXPECT_EQ(chooseItem(items.data(), 15, kItemWidth, 4, 3, 5, 16, kText, kFrame, kHighlight, " VELG FIL ", "",
-                       &selected),
+  EXPECT_EQ(chooseItem(items.data(), 15, kItemWidth, 4, 3, 5, 16, kText, kFrame, kHighlight,
+                       " VELG FIL ", "", &selected),
             kKeyEsc);
   EXPECT_EQ(selected, -1);
   EXPECT_EQ(windows.winDepth, 1);

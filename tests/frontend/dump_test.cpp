@@ -18,7 +18,8 @@ namespace {
 
 void putText(int row, int column, std::string_view cp865Text, std::uint8_t attribute) {
   for (std::size_t i = 0; i < cp865Text.size(); ++i) {
-    const auto offset = static_cast<std::uint16_t>((std::size_t(row) * 80 + std::size_t(column) + i) * 2);
+    const auto offset =
+        static_cast<std::uint16_t>((std::size_t(row) * 80 + std::size_t(column) + i) * 2);
     pc::writeByte({pc::kColourTextSegment, offset}, static_cast<std::uint8_t>(cp865Text[i]));
     pc::writeByte({pc::kColourTextSegment, static_cast<std::uint16_t>(offset + 1)}, attribute);
   }
@@ -39,8 +40,9 @@ TEST(MachineDump, TextScreenAsTheScreenShowsIt) {
   bios::setPaletteRegister(6, 0x06);
 
   const auto dump = machineDump();
-  EXPECT_EQ(keysOf(dump), (std::vector<std::string>{"mode", "columns", "rows", "cursor", "scrollLock",
-                                                    "palette", "text", "attributes"}));
+  EXPECT_EQ(keysOf(dump),
+            (std::vector<std::string>{"mode", "columns", "rows", "cursor", "scrollLock", "palette",
+                                      "text", "attributes"}));
   EXPECT_EQ(dump["mode"], 3);
   EXPECT_EQ(dump["columns"], 80);
   EXPECT_EQ(dump["rows"], 25);
@@ -48,7 +50,8 @@ TEST(MachineDump, TextScreenAsTheScreenShowsIt) {
   EXPECT_EQ(dump["cursor"]["y"], 5);
   EXPECT_EQ(dump["cursor"]["visible"], true);
   EXPECT_EQ(dump["scrollLock"], true);
-  EXPECT_EQ(dump["palette"], (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 56, 57, 58, 59, 60, 61, 62, 63}));
+  EXPECT_EQ(dump["palette"],
+            (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 56, 57, 58, 59, 60, 61, 62, 63}));
   ASSERT_EQ(dump["text"].size(), 25u);
   ASSERT_EQ(dump["attributes"].size(), 25u);
   EXPECT_EQ(dump["text"][0].get<std::string>().substr(0, 9), "TROLLDYP ");
@@ -68,10 +71,10 @@ TEST(MachineDump, GraphicsModeHoldsPixelsInsteadOfText) {
   auto& planes = pc::machine().ega.planes;
   planes[0][80 * 349 + 79] = 0x01;  // pixel (639, 349): colour 1 + 8
   planes[3][80 * 349 + 79] = 0x01;
-  planes[2][0] = 0x80;              // pixel (0, 0): colour 4
+  planes[2][0] = 0x80;  // pixel (0, 0): colour 4
   const auto dump = machineDump();
-  EXPECT_EQ(keysOf(dump), (std::vector<std::string>{"mode", "columns", "rows", "cursor", "scrollLock",
-                                                    "palette", "pixels"}));
+  EXPECT_EQ(keysOf(dump), (std::vector<std::string>{"mode", "columns", "rows", "cursor",
+                                                    "scrollLock", "palette", "pixels"}));
   EXPECT_EQ(dump["mode"], 16);
   EXPECT_EQ(dump["cursor"]["visible"], false);
   ASSERT_EQ(dump["pixels"].size(), 350u);
@@ -84,7 +87,8 @@ TEST(MachineDump, GraphicsModeHoldsPixelsInsteadOfText) {
 TEST(MachineDump, WritesTheFileOrSaysWhyNot) {
   pc::boot({});
   putText(0, 0, "X", 0x07);
-  const auto path = std::filesystem::temp_directory_path() / ("trolldyp-dump-" + std::to_string(::getpid()) + ".json");
+  const auto path = std::filesystem::temp_directory_path() /
+                    ("trolldyp-dump-" + std::to_string(::getpid()) + ".json");
   std::string error;
   ASSERT_TRUE(writeDump(path.string(), error)) << error;
   std::ifstream in(path);

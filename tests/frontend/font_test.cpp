@@ -18,14 +18,16 @@ namespace fs = std::filesystem;
 class FontFiles : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_ = fs::temp_directory_path() / ("trolldyp-fonts-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    folder_ = fs::temp_directory_path() /
+              ("trolldyp-fonts-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::create_directories(folder_);
   }
   void TearDown() override { fs::remove_all(folder_); }
 
   // A PSF1 font of `height` lines where glyph c's every line holds the byte c.
-  static std::vector<std::uint8_t> psf(int height, std::uint8_t mode = 0, std::size_t glyphs = 256) {
+  static std::vector<std::uint8_t> psf(int height, std::uint8_t mode = 0,
+                                       std::size_t glyphs = 256) {
     std::vector<std::uint8_t> b = {0x36, 0x04, mode, static_cast<std::uint8_t>(height)};
     for (std::size_t c = 0; c < glyphs; ++c)
       for (int line = 0; line < height; ++line) b.push_back(static_cast<std::uint8_t>(c));
@@ -33,7 +35,8 @@ class FontFiles : public ::testing::Test {
   }
   std::string writePlain(const std::string& name, const std::vector<std::uint8_t>& bytes) {
     const fs::path p = folder_ / name;
-    std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    std::ofstream(p, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     return p.string();
   }
   std::string writeGzip(const std::string& name, const std::vector<std::uint8_t>& bytes) {
@@ -115,7 +118,8 @@ TEST_F(FontFiles, BadFontFilesAreRefusedNamingTheFile) {
 TEST_F(FontFiles, MissingOrBrokenFontNamesFileAndPackage) {
   std::string error;
   EXPECT_FALSE(loadFonts({folder_.string()}, error));
-  EXPECT_EQ(error, "the font cp865-8x8.psf.gz was not found; install the Debian package console-data");
+  EXPECT_EQ(error,
+            "the font cp865-8x8.psf.gz was not found; install the Debian package console-data");
 
   writeGzip("cp865-8x8.psf.gz", psf(8));
   writeGzip("cp865-8x14.psf.gz", psf(8));  // wrong height

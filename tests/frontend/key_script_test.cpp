@@ -29,10 +29,12 @@ TEST(KeyScriptParse, TypesEveryKindOfKeystroke) {
       {"1", {0x0231}},
       {"zZ", {0x2C7A, 0x2C5A}},
       {" ", {0x3920}},
-      {"!@#$%^&*()", {0x0221, 0x0340, 0x0423, 0x0524, 0x0625, 0x075E, 0x0826, 0x092A, 0x0A28, 0x0B29}},
+      {"!@#$%^&*()",
+       {0x0221, 0x0340, 0x0423, 0x0524, 0x0625, 0x075E, 0x0826, 0x092A, 0x0A28, 0x0B29}},
       {"-_=+", {0x0C2D, 0x0C5F, 0x0D3D, 0x0D2B}},
       {"[]\\|`~", {0x1A5B, 0x1B5D, 0x2B5C, 0x2B7C, 0x2960, 0x297E}},
-      {";:'\",<.>/?", {0x273B, 0x273A, 0x2827, 0x2822, 0x332C, 0x333C, 0x342E, 0x343E, 0x352F, 0x353F}},
+      {";:'\",<.>/?",
+       {0x273B, 0x273A, 0x2827, 0x2822, 0x332C, 0x333C, 0x342E, 0x343E, 0x352F, 0x353F}},
       {"0", {0x0B30}},
       {"æøåÆØÅ", {0x0091, 0x009B, 0x0086, 0x0092, 0x009D, 0x008F}},
       {"\t", {0x0F09}},
@@ -61,7 +63,8 @@ TEST(KeyScriptParse, TypesEveryKindOfKeystroke) {
 
 TEST(KeyScriptParse, ActionsKeepTheirArgumentsAndOrder) {
   std::string error;
-  const auto tokens = parseKeyScript("{Esc}{snap  my pic.png }{ScrollLock}{poll 12}x{dump d.json}", error);
+  const auto tokens =
+      parseKeyScript("{Esc}{snap  my pic.png }{ScrollLock}{poll 12}x{dump d.json}", error);
   ASSERT_TRUE(tokens) << error;
   ASSERT_EQ(tokens->size(), 5u);
   EXPECT_EQ((*tokens)[0].keystroke, 0x011B);
@@ -91,20 +94,29 @@ TEST(KeyScriptParse, FaultsNameTheirKindAndPosition) {
       {"{}", "key script, position 1: unknown key name {}"},
       {"x€", "key script, position 2: the character U+20AC is not in code page 865"},
       {"æ😀", "key script, position 2: the character U+1F600 is not in code page 865"},
-      {"a\x07", "key script, position 2: the control character U+0007 cannot be typed as it is; use a named key or {key HHHH}"},
-      {"{poll}x", "key script, position 1: {poll} needs a number of key checks from 1 to 1000000000"},
-      {"{poll x}x", "key script, position 1: {poll} needs a number of key checks from 1 to 1000000000"},
-      {"{poll 0}x", "key script, position 1: {poll} needs a number of key checks from 1 to 1000000000"},
-      {"{poll 1000000001}x", "key script, position 1: {poll} needs a number of key checks from 1 to 1000000000"},
+      {"a\x07",
+       "key script, position 2: the control character U+0007 cannot be typed as it is; use a named "
+       "key or {key HHHH}"},
+      {"{poll}x",
+       "key script, position 1: {poll} needs a number of key checks from 1 to 1000000000"},
+      {"{poll x}x",
+       "key script, position 1: {poll} needs a number of key checks from 1 to 1000000000"},
+      {"{poll 0}x",
+       "key script, position 1: {poll} needs a number of key checks from 1 to 1000000000"},
+      {"{poll 1000000001}x",
+       "key script, position 1: {poll} needs a number of key checks from 1 to 1000000000"},
       {"a{poll 3}", "key script, position 2: {poll} must be followed by a keystroke"},
       {"{poll 3}{dump d}", "key script, position 1: {poll} must be followed by a keystroke"},
       {"{poll 3}{poll 4}x", "key script, position 1: {poll} must be followed by a keystroke"},
       {"ab{Enter", "key script, position 3: unclosed {"},
       {"{Enter\n}", "key script, position 1: unclosed {"},
       {"{", "key script, position 1: unclosed {"},
-      {"{key 1C0}", "key script, position 1: {key} needs a keystroke of four hex digits, as in {key 1C0D}"},
-      {"{key 1C0DX}", "key script, position 1: {key} needs a keystroke of four hex digits, as in {key 1C0D}"},
-      {"{key}", "key script, position 1: {key} needs a keystroke of four hex digits, as in {key 1C0D}"},
+      {"{key 1C0}",
+       "key script, position 1: {key} needs a keystroke of four hex digits, as in {key 1C0D}"},
+      {"{key 1C0DX}",
+       "key script, position 1: {key} needs a keystroke of four hex digits, as in {key 1C0D}"},
+      {"{key}",
+       "key script, position 1: {key} needs a keystroke of four hex digits, as in {key 1C0D}"},
       {"{snap}", "key script, position 1: {snap} needs a file name"},
       {"{dump   }", "key script, position 1: {dump} needs a file name"},
       {"ab\xC3", "key script, position 3: not valid UTF-8"},

@@ -63,7 +63,10 @@ class ColourText : public ::testing::Test {
 };
 
 TEST(EgaColour, SixBitNumbersToRgb) {
-  const struct { std::uint8_t value; Rgb rgb; } cases[] = {
+  const struct {
+    std::uint8_t value;
+    Rgb rgb;
+  } cases[] = {
       {0x00, {0x00, 0x00, 0x00}}, {0x01, {0x00, 0x00, 0xAA}}, {0x02, {0x00, 0xAA, 0x00}},
       {0x04, {0xAA, 0x00, 0x00}}, {0x07, {0xAA, 0xAA, 0xAA}}, {0x14, {0xAA, 0x55, 0x00}},
       {0x38, {0x55, 0x55, 0x55}}, {0x3E, {0xFF, 0xFF, 0x55}}, {0x3F, {0xFF, 0xFF, 0xFF}},
@@ -76,7 +79,7 @@ TEST(EgaColour, SixBitNumbersToRgb) {
 TEST_F(ColourText, CellsShowGlyphsInPaletteColours) {
   putCell(pc::kColourTextSegment, 0, 0xDB, 0x1E);  // full block, yellow on blue
   putCell(pc::kColourTextSegment, 1, ' ', 0x1E);
-  putCell(pc::kColourTextSegment, 82, 'A', 0x07);   // row 1, column 2
+  putCell(pc::kColourTextSegment, 82, 'A', 0x07);  // row 1, column 2
   putCell(pc::kColourTextSegment, 3, 0xDB, 0xF0);  // background bits 4..6 only: grey, blink
   const Frame f = renderFrame(pc::machine(), fonts());
   ASSERT_EQ(f.width, 640);
@@ -86,7 +89,8 @@ TEST_F(ColourText, CellsShowGlyphsInPaletteColours) {
   expectCell(f, 0, 0, 14, kYellow, kBlue, all);
   expectCell(f, 1, 0, 14, kYellow, kBlue, none);
   const std::uint8_t* a = fonts().font14.glyph('A');
-  expectCell(f, 2, 1, 14, kGrey, kBlack, [a](int line, int x) { return (a[line] & (0x80 >> x)) != 0; });
+  expectCell(f, 2, 1, 14, kGrey, kBlack,
+             [a](int line, int x) { return (a[line] & (0x80 >> x)) != 0; });
   expectCell(f, 3, 0, 14, kBlack, kGrey, all);
 
   // A palette register changed through the BIOS changes every cell that uses it.
@@ -114,10 +118,10 @@ TEST_F(ColourText, CursorDrawsItsScanLinesInTheForeground) {
   } cases[] = {
       {11, 12, {11, 12}},
       {0, 13, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}},
-      {10, 3, {10, 11, 12, 13}},   // first after last: to the bottom of the cell
-      {12, 20, {12, 13}},          // cut at the cell's last line
-      {0x20 | 6, 7, {}},           // switched off
-      {14, 15, {}},                // below the cell
+      {10, 3, {10, 11, 12, 13}},     // first after last: to the bottom of the cell
+      {12, 20, {12, 13}},            // cut at the cell's last line
+      {0x20 | 6, 7, {}},             // switched off
+      {14, 15, {}},                  // below the cell
       {0xC0 | 5, 0xE0 | 6, {5, 6}},  // bits above 4 of the end register and bits 6..7 do not count
   };
   const int cell = 3 * 80 + 5;
@@ -140,7 +144,8 @@ TEST_F(ColourText, StartAddressSelectsTheDisplayedPage) {
   setCursor(page1 + 2, 0, 13);
   const Frame f = renderFrame(pc::machine(), fonts());
   expectCell(f, 1, 1, 14, kYellow, kBlue, [](int, int) { return true; });
-  expectCell(f, 2, 0, 14, kGrey, kBlack, [](int, int) { return true; });  // the cursor, page-relative
+  expectCell(f, 2, 0, 14, kGrey, kBlack,
+             [](int, int) { return true; });  // the cursor, page-relative
   ASSERT_TRUE(visibleCursor(pc::machine()));
   EXPECT_EQ(visibleCursor(pc::machine())->cell, 2);
 
@@ -166,7 +171,8 @@ TEST(TextGeometry, FrameFollowsRowsAndCellHeight) {
     config.adapter = c.adapter;
     config.startupRows = c.rows;
     pc::boot(config);
-    const std::uint16_t segment = c.adapter == pc::AdapterKind::Mono ? pc::kMonoTextSegment : pc::kColourTextSegment;
+    const std::uint16_t segment =
+        c.adapter == pc::AdapterKind::Mono ? pc::kMonoTextSegment : pc::kColourTextSegment;
     putCell(segment, (c.rows - 1) * 80 + 79, 'A', 0x07);  // the last cell
     const Frame f = renderFrame(pc::machine(), fonts(), {true, false});
     ASSERT_EQ(f.width, c.width) << c.rows;
@@ -188,10 +194,10 @@ TEST(MonochromeText, AttributesFollowTheMonochromeRules) {
     Rgb fg, bg;
     bool underline;
   } cases[] = {
-      {0x07, kGrey, kBlack, false}, {0x0F, kWhite, kBlack, false}, {0x70, kBlack, kGrey, false},
-      {0x78, kBlack, kGrey, false}, {0x00, kBlack, kBlack, false}, {0x08, kBlack, kBlack, false},
+      {0x07, kGrey, kBlack, false},  {0x0F, kWhite, kBlack, false}, {0x70, kBlack, kGrey, false},
+      {0x78, kBlack, kGrey, false},  {0x00, kBlack, kBlack, false}, {0x08, kBlack, kBlack, false},
       {0x80, kBlack, kBlack, false}, {0x88, kBlack, kBlack, false}, {0x01, kGrey, kBlack, true},
-      {0x09, kWhite, kBlack, true},  {0x17, kGrey, kBlack, false}, {0x11, kGrey, kBlack, false},
+      {0x09, kWhite, kBlack, true},  {0x17, kGrey, kBlack, false},  {0x11, kGrey, kBlack, false},
   };
   for (const auto& c : cases) {
     putCell(pc::kMonoTextSegment, 0, 0xDB, c.attribute);
@@ -217,7 +223,8 @@ class Graphics : public ::testing::Test {
     auto& planes = pc::machine().ega.planes;
     const std::uint16_t offset = static_cast<std::uint16_t>(start + y * 80 + x / 8);
     for (int p = 0; p < 4; ++p)
-      if (colour & (1 << p)) planes[std::size_t(p)][offset] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
+      if (colour & (1 << p))
+        planes[std::size_t(p)][offset] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
   }
 };
 
@@ -253,7 +260,8 @@ TEST_F(Graphics, FrameShowsThePlanesFromTheStartAddress) {
   const auto& palette = pc::machine().ega.attribute.palette;
   for (int y = 0; y < 350; y += 3)
     for (int x = 0; x < 640; ++x)
-      ASSERT_EQ(f.at(x, y), egaColour(palette[pc::ega::pixelAt(pc::machine().ega, 0xF010, x, y)])) << x << "," << y;
+      ASSERT_EQ(f.at(x, y), egaColour(palette[pc::ega::pixelAt(pc::machine().ega, 0xF010, x, y)]))
+          << x << "," << y;
 }
 
 }  // namespace

@@ -34,8 +34,9 @@ class Runner : public ::testing::Test {
  protected:
   void SetUp() override {
     pc::boot({});
-    folder_ = fs::temp_directory_path() / ("trolldyp-player-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    folder_ = fs::temp_directory_path() /
+              ("trolldyp-player-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::create_directories(folder_);
   }
   void TearDown() override {
@@ -76,10 +77,12 @@ TEST_F(Runner, KeystrokesEnterAtWaitsAndPolledOnesAtTheirCheck) {
       {"ab", "cccrcikrx", {0x1E61, 0x3062}},
       {"{poll 3}x", "cckkrx", {0x2D78}},
       {"a{poll 2}b", "crckrx", {0x1E61, 0x3062}},
-      {"{poll 1}a{poll 2}b", "kkkrckrx", {0x1E61, 0x3062}},  // checks while a key waits do not count
-      {"{poll 100}x", "ccrx", {0x2D78}},                     // a wait takes it early
+      {"{poll 1}a{poll 2}b",
+       "kkkrckrx",
+       {0x1E61, 0x3062}},                 // checks while a key waits do not count
+      {"{poll 100}x", "ccrx", {0x2D78}},  // a wait takes it early
       {"{poll 2}x{poll 2}y", "cikrckrx", {0x2D78, 0x1579}},
-      {"{poll 1}ab", "kikrikrx", {0x1E61, 0x3062}},          // idle with a key waiting adds none
+      {"{poll 1}ab", "kikrikrx", {0x1E61, 0x3062}},  // idle with a key waiting adds none
       {"", "cx", {}},
   };
   for (const auto& c : cases) {
@@ -141,13 +144,15 @@ TEST_F(Runner, TokensLeftAtTheEndAreReported) {
   EXPECT_EQ(bios::readKeystroke(), 0x1E61);
   testing::internal::CaptureStderr();
   pc::finish(0, nullptr);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "trolldyp: 2 key script tokens were not used\n");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "trolldyp: 2 key script tokens were not used\n");
 
   pc::boot({});
   start("{poll 2}a");
   testing::internal::CaptureStderr();
   pc::finish(0, nullptr);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "trolldyp: 2 key script tokens were not used\n");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "trolldyp: 2 key script tokens were not used\n");
 
   pc::boot({});
   start("a");

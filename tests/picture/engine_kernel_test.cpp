@@ -1,8 +1,8 @@
 // The row kernel against the per-point kernel: every colour of every row checked must be the
 // same, for ordinary, boundary-heavy, deep and degenerate windows and for random windows on the
 // boundary at several zoom depths; and a row shared by several threads, each pixel computed once.
-#include <gtest/gtest.h>
 #include <fpu_control.h>
+#include <gtest/gtest.h>
 
 #include <limits>
 #include <random>
@@ -49,7 +49,8 @@ TEST(RowKernel, RowsMatchThePerPointKernel) {
   };
   for (const TestWindow& w : windows) {
     SCOPED_TRACE(w.name);
-    for (int row : {0, 1, 117, 174, 175, 348, 349}) EXPECT_EQ(rowKernel(w, row), perPointRow(w, row)) << "row " << row;
+    for (int row : {0, 1, 117, 174, 175, 348, 349})
+      EXPECT_EQ(rowKernel(w, row), perPointRow(w, row)) << "row " << row;
   }
 }
 
@@ -69,7 +70,8 @@ TEST(RowKernel, RandomBoundaryWindowsAtSeveralDepthsMatchThePerPointKernel) {
       const int n = escapeCount(cr, ci, kLimit);
       if (n < 40 || n >= kLimit) continue;
       ++found;
-      const TestWindow w{"random", cr - width / 2, cr + width / 2, ci - width * 0.3, ci + width * 0.3, kLimit};
+      const TestWindow w{"random",         cr - width / 2,   cr + width / 2,
+                         ci - width * 0.3, ci + width * 0.3, kLimit};
       for (int i = 0; i < 2; ++i) {
         const int row = rowOf(random);
         ASSERT_EQ(rowKernel(w, row), perPointRow(w, row))
@@ -87,7 +89,8 @@ TEST(RowKernel, CallersPrecisionControlNeitherChangesTheRowNorIsLost) {
   const RowColours expected = perPointRow(kBoundaryZoom, 100);
   fpu_control_t saved = 0;
   _FPU_GETCW(saved);
-  const fpu_control_t doubleTowardZero = (_FPU_DEFAULT & ~_FPU_EXTENDED & ~_FPU_RC_ZERO) | _FPU_DOUBLE | _FPU_RC_ZERO;
+  const fpu_control_t doubleTowardZero =
+      (_FPU_DEFAULT & ~_FPU_EXTENDED & ~_FPU_RC_ZERO) | _FPU_DOUBLE | _FPU_RC_ZERO;
   fpu_control_t set = doubleTowardZero;
   _FPU_SETCW(set);
   RowColours colours{};
@@ -116,7 +119,8 @@ TEST(RowKernel, SharedRowComputesOnlyThePixelsNotTakenYet) {
     int nextPixel;
     int stored;
   };
-  const Case cases[] = {{0, 640}, {1, 639}, {3, 637}, {4, 636}, {637, 3}, {639, 1}, {640, 0}, {700, 0}};
+  const Case cases[] = {{0, 640}, {1, 639}, {3, 637}, {4, 636},
+                        {637, 3}, {639, 1}, {640, 0}, {700, 0}};
   for (const TestWindow& w : {kBoundaryZoom, TestWindow{"limit 0", -2.11, 1.12, -1.25, 1.25, 0}}) {
     const RowColours expected = perPointRow(w, 200);
     for (const Case& c : cases) {

@@ -17,7 +17,8 @@ namespace engine_test {
 namespace {
 
 void expectRowsOfWindow(RowEngine& engine, const TestWindow& w, int firstRow) {
-  for (int row = firstRow; row < 350; ++row) ASSERT_EQ(engine.row(row), perPointRow(w, row)) << "row " << row;
+  for (int row = firstRow; row < 350; ++row)
+    ASSERT_EQ(engine.row(row), perPointRow(w, row)) << "row " << row;
 }
 
 class RowPoolThreaded : public ::testing::Test {
@@ -187,7 +188,9 @@ class RowPoolPassThreaded : public RenderTest {
     picture.maxIter = w.maxIter;
     ASSERT_EQ(egaOpen(), 0);
   }
-  static int pass() { return renderPass(pixelSteps(picture.xMin, picture.xMax, picture.yMin, picture.yMax)); }
+  static int pass() {
+    return renderPass(pixelSteps(picture.xMin, picture.xMax, picture.yMin, picture.yMax));
+  }
 
   void expectPicture(const TestWindow& w) {
     for (int r = 0; r < kPictureRows; ++r) {

@@ -30,10 +30,12 @@ TEST(RowEngineThreaded, RowsMatchThePerPointKernelForAnyThreadCount) {
   };
   // The calling thread is one of the threads; the workers share the last rows, so all of them
   // are lent however few rows are left.
-  const Case cases[] = {{1, 0, 0}, {0, 340, 0}, {2, 0, 1}, {8, 0, 7}, {8, 200, 7}, {8, 347, 7}, {8, 349, 7}, {8, 350, 0}};
+  const Case cases[] = {{1, 0, 0},   {0, 340, 0}, {2, 0, 1},   {8, 0, 7},
+                        {8, 200, 7}, {8, 347, 7}, {8, 349, 7}, {8, 350, 0}};
   const PictureColours& expected = expectedPicture(kBoundaryZoom);
   for (const Case& c : cases) {
-    SCOPED_TRACE("threads " + std::to_string(c.threads) + ", first row " + std::to_string(c.firstRow));
+    SCOPED_TRACE("threads " + std::to_string(c.threads) + ", first row " +
+                 std::to_string(c.firstRow));
     RowEngine engine(rowWindow(kBoundaryZoom), c.firstRow, c.threads);
     EXPECT_EQ(engine.workerCount(), c.workers);
     for (int row = c.firstRow; row < 350; ++row)
@@ -59,7 +61,8 @@ TEST(RowEngineThreaded, RowsAskedForAfterStopAreComputedOnTheCallingThread) {
   RowEngine engine(rowWindow(kDefaultWindow), 100, 8);
   EXPECT_EQ(engine.row(100), expected[100]);
   engine.stop();
-  for (int row = 101; row < 110; ++row) EXPECT_EQ(engine.row(row), expected[static_cast<std::size_t>(row)]) << row;
+  for (int row = 101; row < 110; ++row)
+    EXPECT_EQ(engine.row(row), expected[static_cast<std::size_t>(row)]) << row;
   EXPECT_EQ(engine.row(99), RowColours{});  // before the first row: nothing
 }
 
@@ -75,7 +78,9 @@ class RenderPassThreaded : public RenderTest {
     pc::machine().config.threads = threads;
     ASSERT_EQ(egaOpen(), 0);
   }
-  static int pass() { return renderPass(pixelSteps(picture.xMin, picture.xMax, picture.yMin, picture.yMax)); }
+  static int pass() {
+    return renderPass(pixelSteps(picture.xMin, picture.xMax, picture.yMin, picture.yMax));
+  }
 
   // Stores Esc in the keyboard buffer at the k-th key test from now, so that the test after the
   // k-th row committed reads it.
@@ -89,7 +94,8 @@ class RenderPassThreaded : public RenderTest {
   // Every byte of every row set to a pattern that no computed row of the windows here has.
   static void fillRowsWithPattern() {
     for (int r = 0; r < kPictureRows; ++r)
-      for (int b = 0; b < kRowBytes; ++b) picture.rows[r]->bytes[b] = static_cast<std::uint8_t>(0xA5 ^ r ^ b);
+      for (int b = 0; b < kRowBytes; ++b)
+        picture.rows[r]->bytes[b] = static_cast<std::uint8_t>(0xA5 ^ r ^ b);
   }
   static bool rowHoldsPattern(int r) {
     for (int b = 0; b < kRowBytes; ++b)
@@ -130,8 +136,8 @@ TEST_F(RenderPassThreaded, EscAfterRowKLeavesExactlyKNewRows) {
   const Case cases[] = {{1, 0, 1}, {8, 0, 1}, {8, 0, 5}, {1, 120, 4}, {8, 120, 4}, {8, 349, 1}};
   const PictureColours& expected = expectedPicture(kDefaultWindow);
   for (const Case& c : cases) {
-    SCOPED_TRACE("threads " + std::to_string(c.threads) + ", first row " + std::to_string(c.firstRow) + ", k " +
-                 std::to_string(c.k));
+    SCOPED_TRACE("threads " + std::to_string(c.threads) + ", first row " +
+                 std::to_string(c.firstRow) + ", k " + std::to_string(c.k));
     setUpPass(kDefaultWindow, c.threads);
     fillRowsWithPattern();
     picture.linesDone = static_cast<std::int16_t>(c.firstRow);

@@ -20,7 +20,8 @@ TEST(EscapeColourOfCount, MapsCountsToColours) {
       {0, -5, 0},    {1, 1, 0},     {15, 15, 0},   {15, 16, 15},  {32767, 32767, 0},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(escapeColourOfCount(c.n, c.maxIter), c.colour) << "n " << c.n << " maxIter " << c.maxIter;
+    EXPECT_EQ(escapeColourOfCount(c.n, c.maxIter), c.colour)
+        << "n " << c.n << " maxIter " << c.maxIter;
 }
 
 // A point on the real axis just above 1/4 whose escape count under the reference is exactly n.

@@ -80,7 +80,8 @@ TEST(ScreenCoordinate, EveryValueHasADefinedCoordinate) {
       {nan, kOffScreen},
       {-nan, kOffScreen},
   };
-  for (const Case& c : cases) EXPECT_EQ(screenCoordinate(c.value), c.expected) << "value " << c.value;
+  for (const Case& c : cases)
+    EXPECT_EQ(screenCoordinate(c.value), c.expected) << "value " << c.value;
   static_assert(kOffScreen > 639 && kOffScreen > 349);
 }
 

@@ -44,7 +44,8 @@ std::uint8_t solid(int band, int) { return band == 43 ? 0xFC : 0xFF; }
 class PrinterDump : public ::testing::Test {
  protected:
   void SetUp() override {
-    printerFile = fs::temp_directory_path() / ("trolldyp-dump-" + std::to_string(::getpid()) + ".prn");
+    printerFile =
+        fs::temp_directory_path() / ("trolldyp-dump-" + std::to_string(::getpid()) + ".prn");
     fs::remove(printerFile);
     pc::boot({.adapter = pc::AdapterKind::Ega, .printerPath = printerFile.string()});
     egaDriver = EgaDriverState{};
@@ -56,11 +57,13 @@ class PrinterDump : public ::testing::Test {
   // Every pixel of the screen in one colour, written straight into the planes.
   static void fill(std::uint8_t colour) {
     for (int p = 0; p < 4; ++p)
-      for (int i = 0; i < 28000; ++i) pc::machine().ega.planes[p][i] = (colour >> p & 1) ? 0xFF : 0x00;
+      for (int i = 0; i < 28000; ++i)
+        pc::machine().ega.planes[p][i] = (colour >> p & 1) ? 0xFF : 0x00;
   }
   // Makes pixel (x, y) colour 0.
   static void blacken(int x, int y) {
-    for (int p = 0; p < 4; ++p) pc::machine().ega.planes[p][y * 80 + x / 8] &= static_cast<std::uint8_t>(~(0x80 >> x % 8));
+    for (int p = 0; p < 4; ++p)
+      pc::machine().ega.planes[p][y * 80 + x / 8] &= static_cast<std::uint8_t>(~(0x80 >> x % 8));
   }
 
   Bytes dump() {
@@ -100,12 +103,11 @@ TEST_F(PrinterDump, EachBlackPixelSetsThePinOfItsRow) {
     int band;
     std::uint8_t byte;
   } cases[] = {
-      {0, 0, 0, 0x80},      // top pin of the first band
-      {5, 7, 0, 0x01},      // bottom pin
-      {639, 8, 1, 0x80},    // last column, next band
-      {320, 203, 25, 0x10},
-      {200, 344, 43, 0x80},  // the last band starts at row 344
-      {100, 349, 43, 0x04},  // its last row on the screen
+      {0, 0, 0, 0x80},                             // top pin of the first band
+      {5, 7, 0, 0x01},                             // bottom pin
+      {639, 8, 1, 0x80},                           // last column, next band
+      {320, 203, 25, 0x10}, {200, 344, 43, 0x80},  // the last band starts at row 344
+      {100, 349, 43, 0x04},                        // its last row on the screen
   };
   fill(9);
   for (const auto& c : cases) blacken(c.x, c.y);
@@ -115,7 +117,8 @@ TEST_F(PrinterDump, EachBlackPixelSetsThePinOfItsRow) {
                 if (band == c.band && x == c.x) return c.byte;
               return std::uint8_t{0};
             }));
-  for (const auto& c : cases) EXPECT_EQ(bytes[8 + c.band * kBandBytes + 11 + c.x], c.byte) << c.x << ", " << c.y;
+  for (const auto& c : cases)
+    EXPECT_EQ(bytes[8 + c.band * kBandBytes + 11 + c.x], c.byte) << c.x << ", " << c.y;
 }
 
 TEST_F(PrinterDump, PaletteDoesNotChangeThePrintout) {

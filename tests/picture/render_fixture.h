@@ -23,7 +23,7 @@ using ScreenRow = std::array<std::uint8_t, 640>;
 class RenderHost : public pc::HostEvents {
  public:
   std::function<void()> onKeyCheck;
-  std::vector<ScreenRow> screen;  // the graphics screen at the last key wait in mode 10h
+  std::vector<ScreenRow> screen;        // the graphics screen at the last key wait in mode 10h
   std::vector<std::uint16_t> zoomKeys;  // keystrokes for the waits, in order; then Esc
   int waits = 0;
 
@@ -84,7 +84,8 @@ class RenderTest : public ::testing::Test {
   // The colours of picture row r, unpacked from its nibbles.
   static ScreenRow storedRow(int r) {
     ScreenRow colours{};
-    for (int x = 0; x < 640; ++x) colours[x] = static_cast<std::uint8_t>(pixelColour(*picture.rows[r], x));
+    for (int x = 0; x < 640; ++x)
+      colours[x] = static_cast<std::uint8_t>(pixelColour(*picture.rows[r], x));
     return colours;
   }
 

@@ -21,7 +21,9 @@ void setWindow(const reference::Window& w) {
   picture.maxIter = static_cast<std::int16_t>(w.maxIter);
 }
 
-PixelSteps stepsOfPicture() { return pixelSteps(picture.xMin, picture.xMax, picture.yMin, picture.yMax); }
+PixelSteps stepsOfPicture() {
+  return pixelSteps(picture.xMin, picture.xMax, picture.yMin, picture.yMax);
+}
 
 // Computes three rows from `first` on: two keys that are dropped, then Esc.
 void renderThreeRows(int first) {
@@ -40,8 +42,8 @@ TEST_F(RenderTest, RowsAndScreenMatchTheIndependentComputation) {
     int firstRow;
   };
   const Case cases[] = {
-      {"default, top", kDefaultWindow, 0},       {"default, middle", kDefaultWindow, 174},
-      {"default, bottom", kDefaultWindow, 347},  {"seahorse valley, top", kSeahorse, 0},
+      {"default, top", kDefaultWindow, 0},         {"default, middle", kDefaultWindow, 174},
+      {"default, bottom", kDefaultWindow, 347},    {"seahorse valley, top", kSeahorse, 0},
       {"seahorse valley, middle", kSeahorse, 200}, {"seahorse valley, bottom", kSeahorse, 347},
   };
   for (const Case& c : cases) {
@@ -85,7 +87,8 @@ TEST_F(RenderTest, ShowPictureStopsAfterTheFirstRowOnEsc) {
   EXPECT_EQ(picture.unsaved, 1);
   EXPECT_EQ(graphicsUsed, 1);
   // Back on the text screen only F1 and F10 are registered again.
-  for (int n = 0; n < 10; ++n) EXPECT_EQ(hotkeys.enabled[n], n == 0 || n == 9 ? 1 : 0) << "F" << n + 1;
+  for (int n = 0; n < 10; ++n)
+    EXPECT_EQ(hotkeys.enabled[n], n == 0 || n == 9 ? 1 : 0) << "F" << n + 1;
   ASSERT_EQ(host.screen.size(), 350u);  // the zoom window waited on the graphics screen
   EXPECT_EQ(host.screen[0], reference::row(kDefaultWindow, 0));
   EXPECT_EQ(host.screen[1], ScreenRow{});
@@ -127,7 +130,8 @@ TEST_F(RenderTest, ResumeRedrawsThenContinuesWithTheNextRowAndSumsTheTime) {
 
 void fillRowsWithPattern() {
   for (int r = 0; r < kPictureRows; ++r)
-    for (int b = 0; b < kRowBytes; ++b) picture.rows[r]->bytes[b] = static_cast<std::uint8_t>((r * 7 + b * 13) & 0xFF);
+    for (int b = 0; b < kRowBytes; ++b)
+      picture.rows[r]->bytes[b] = static_cast<std::uint8_t>((r * 7 + b * 13) & 0xFF);
   picture.rows[5]->bytes[0] = 0x3F;
 }
 
@@ -173,7 +177,8 @@ TEST_F(RenderTest, TimeUsedSumsThePassesInThirtyTwoBits) {
   const Pass passes[] = {
       {1000, 1040, 0, true},
       {5000, 5025, 1, true},
-      {std::numeric_limits<std::int32_t>::max() - 5, std::numeric_limits<std::int32_t>::min() + 10, 2, false},
+      {std::numeric_limits<std::int32_t>::max() - 5, std::numeric_limits<std::int32_t>::min() + 10,
+       2, false},
   };
   picture.maxIter = 8;  // quick rows
   std::uint32_t expected = 0;

@@ -30,9 +30,9 @@
 #include "screen/keyboard.h"
 #include "screen/screen.h"
 #include "screen/window.h"
+#include "shell/shell_fixture.h"
 #include "shell/startup.h"
 #include "shell/status_screen.h"
-#include "shell/shell_fixture.h"
 
 namespace {
 
@@ -43,8 +43,10 @@ using Ld = long double;
 constexpr std::uint16_t kPlus = 0x0D2B, kMinus = 0x0C2D, kEnter = 0x1C0D, kEscape = 0x011B;
 constexpr std::uint16_t kLeft = 0x4B00, kRight = 0x4D00, kUp = 0x4800, kDown = 0x5000;
 constexpr std::uint16_t kHome = 0x4700, kEnd = 0x4F00, kPgUp = 0x4900, kPgDn = 0x5100;
-constexpr std::uint16_t kCtrlUp = 0x8D00, kCtrlKpMinus = 0x8E00, kCtrlKp5 = 0x8F00, kCtrlKpPlus = 0x9000;
-constexpr std::uint16_t kHide = 0x2368, kHideUpper = 0x2348, kBlackWhite = 0x3062, kBlackWhiteUpper = 0x3042;
+constexpr std::uint16_t kCtrlUp = 0x8D00, kCtrlKpMinus = 0x8E00, kCtrlKp5 = 0x8F00,
+                        kCtrlKpPlus = 0x9000;
+constexpr std::uint16_t kHide = 0x2368, kHideUpper = 0x2348, kBlackWhite = 0x3062,
+                        kBlackWhiteUpper = 0x3042;
 constexpr std::uint16_t kDump = 0x2064, kNo = 0x316E, kF1 = 0x3B00;
 // Not a keystroke: switches Scroll Lock at that point of the key sequence.
 constexpr std::uint16_t kScrollLockOn = 0xFFFE, kScrollLockOff = 0xFFFF;
@@ -60,7 +62,8 @@ Screen shownScreen() {
   const pc::EgaAdapter& ega = pc::machine().ega;
   Screen s(640 * 350);
   for (int y = 0; y < 350; ++y)
-    for (int x = 0; x < 640; ++x) s[y * 640 + x] = pc::ega::pixelAt(ega, ega.crtc.startAddress(), x, y);
+    for (int x = 0; x < 640; ++x)
+      s[y * 640 + x] = pc::ega::pixelAt(ega, ega.crtc.startAddress(), x, y);
   return s;
 }
 
@@ -72,7 +75,8 @@ void paintScreen(const std::function<std::uint8_t(int, int)>& colourAt) {
       for (int p = 0; p < 4; ++p) {
         std::uint8_t byte = 0;
         for (int bit = 0; bit < 8; ++bit)
-          if (colourAt(xb * 8 + bit, y) >> p & 1) byte = static_cast<std::uint8_t>(byte | 0x80 >> bit);
+          if (colourAt(xb * 8 + bit, y) >> p & 1)
+            byte = static_cast<std::uint8_t>(byte | 0x80 >> bit);
         planes[p][y * 80 + xb] = byte;
       }
 }
@@ -81,14 +85,16 @@ void paintScreen(const std::function<std::uint8_t(int, int)>& colourAt) {
 std::string textAt(int x, int y, int count) {
   std::string s;
   for (int i = 0; i < count; ++i)
-    s += static_cast<char>(pc::readByte(pc::FarPtr{0xB800, static_cast<std::uint16_t>(((y - 1) * 80 + x - 1 + i) * 2)}));
+    s += static_cast<char>(pc::readByte(
+        pc::FarPtr{0xB800, static_cast<std::uint16_t>(((y - 1) * 80 + x - 1 + i) * 2)}));
   return s;
 }
 
 bool samePicture(const Picture& a, const Picture& b) {
-  return a.xMin == b.xMin && a.xMax == b.xMax && a.yMin == b.yMin && a.yMax == b.yMax && a.maxIter == b.maxIter &&
-         a.linesDone == b.linesDone && a.timeUsed == b.timeUsed && a.unsaved == b.unsaved &&
-         std::strcmp(a.fileName, b.fileName) == 0 && std::equal(a.rows, a.rows + kPictureRows, b.rows);
+  return a.xMin == b.xMin && a.xMax == b.xMax && a.yMin == b.yMin && a.yMax == b.yMax &&
+         a.maxIter == b.maxIter && a.linesDone == b.linesDone && a.timeUsed == b.timeUsed &&
+         a.unsaved == b.unsaved && std::strcmp(a.fileName, b.fileName) == 0 &&
+         std::equal(a.rows, a.rows + kPictureRows, b.rows);
 }
 
 std::size_t pixelsOfColour(std::uint8_t colour) {
@@ -121,7 +127,8 @@ std::vector<Point> markPixels(int xl, int xr, int yt, int yb) {
 class ZoomWindow : public shelltest::ShellTest {
  protected:
   void SetUp() override {
-    printerFile = fs::temp_directory_path() / ("trolldyp-zoom-" + std::to_string(::getpid()) + ".prn");
+    printerFile =
+        fs::temp_directory_path() / ("trolldyp-zoom-" + std::to_string(::getpid()) + ".prn");
     fs::remove(printerFile);
     bootMachine({.adapter = pc::AdapterKind::Ega, .printerPath = printerFile.string()});
     for (int r = 0; r < kPictureRows; ++r) picture.rows[r] = &rowStore()[r];
@@ -146,11 +153,12 @@ class ZoomWindow : public shelltest::ShellTest {
     for (std::uint16_t k : keys) {
       if (k == kScrollLockOn || k == kScrollLockOff)
         atWait([on = k == kScrollLockOn] { bda::setScrollLock(on); });
-      else
-        ShellTest::press({k});
+      else ShellTest::press({k});
     }
   }
-  void pressTimes(std::uint16_t key, int times) { press(std::vector<std::uint16_t>(std::size_t(times), key)); }
+  void pressTimes(std::uint16_t key, int times) {
+    press(std::vector<std::uint16_t>(std::size_t(times), key));
+  }
 
   // showPicture's road into the zoom window, without computing: graphics mode on, then the key
   // loop with the current window's steps and the default palette.
@@ -158,7 +166,8 @@ class ZoomWindow : public shelltest::ShellTest {
     enterGraphics();
     if (beforeZoom) beforeZoom();
     const int code = exitCodeOf([] {
-      runZoomWindow(pixelSteps(picture.xMin, picture.xMax, picture.yMin, picture.yMax), defaultPalette);
+      runZoomWindow(pixelSteps(picture.xMin, picture.xMax, picture.yMin, picture.yMax),
+                    defaultPalette);
     });
     return code == -1 ? 0 : code;
   }
@@ -211,8 +220,8 @@ TEST_F(ZoomWindow, SizeStaysBetweenOneAndThreeHundredTwentySteps) {
     int times;
     long double steps;
   } cases[] = {
-      {kPlus, 1, 11}, {kPlus, 309, 319}, {kPlus, 310, 320}, {kPlus, 320, 320}, {kPlus, 400, 320},
-      {kMinus, 1, 9}, {kMinus, 9, 1},    {kMinus, 30, 1},
+      {kPlus, 1, 11},    {kPlus, 309, 319}, {kPlus, 310, 320}, {kPlus, 320, 320},
+      {kPlus, 400, 320}, {kMinus, 1, 9},    {kMinus, 9, 1},    {kMinus, 30, 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.times) + (c.key == kPlus ? " +" : " -"));
@@ -223,7 +232,8 @@ TEST_F(ZoomWindow, SizeStaysBetweenOneAndThreeHundredTwentySteps) {
     EXPECT_NEAR(halfWidthSteps(), c.steps, 1e-9L);
     EXPECT_NEAR(centreX(), -0.495L, 1e-15L);
     // The rectangle keeps the picture's height-to-width ratio.
-    EXPECT_NEAR((Ld(picture.yMax) - picture.yMin) / (Ld(picture.xMax) - picture.xMin), 2.5L / 3.23L, 1e-12L);
+    EXPECT_NEAR((Ld(picture.yMax) - picture.yMin) / (Ld(picture.xMax) - picture.xMin), 2.5L / 3.23L,
+                1e-12L);
   }
 }
 
@@ -239,17 +249,42 @@ TEST_F(ZoomWindow, MovesFollowTheirEdgeRules) {
       {"", {kEnd, kPgDn}, kXMax, kYMin},
       {"Left on xMin does nothing", {kHome, kLeft}, kXMin, cy},
       {"Left one step inside xMin moves onto it", {kHome, kRight, kLeft}, kXMin, cy},
-      {"Right on xMax, Up on yMax, Down on yMin do nothing", {kEnd, kRight, kPgUp, kUp}, kXMax, kYMax},
+      {"Right on xMax, Up on yMax, Down on yMin do nothing",
+       {kEnd, kRight, kPgUp, kUp},
+       kXMax,
+       kYMax},
       {"", {kPgDn, kDown}, cx, kYMin},
       {"the size does not matter", {kMinus, kMinus, kHome, kLeft}, kXMin, cy},
-      {"large right ten steps from xMax does nothing", {kEnd, kLeft, kLeft, kLeft, kLeft, kLeft, kLeft, kLeft, kLeft, kLeft, kLeft, kScrollLockOn, kRight}, kXMax - 10 * kDx, cy},
-      {"large right sixteen steps from xMax", {kEnd, kScrollLockOn, kLeft, kScrollLockOff, kLeft, kScrollLockOn, kRight}, kXMax - kDx, cy},
-      {"large left fourteen steps from xMin does nothing", {kHome, kScrollLockOn, kRight, kScrollLockOff, kLeft, kScrollLockOn, kLeft}, kXMin + 14 * kDx, cy},
+      {"large right ten steps from xMax does nothing",
+       {kEnd, kLeft, kLeft, kLeft, kLeft, kLeft, kLeft, kLeft, kLeft, kLeft, kLeft, kScrollLockOn,
+        kRight},
+       kXMax - 10 * kDx,
+       cy},
+      {"large right sixteen steps from xMax",
+       {kEnd, kScrollLockOn, kLeft, kScrollLockOff, kLeft, kScrollLockOn, kRight},
+       kXMax - kDx,
+       cy},
+      {"large left fourteen steps from xMin does nothing",
+       {kHome, kScrollLockOn, kRight, kScrollLockOff, kLeft, kScrollLockOn, kLeft},
+       kXMin + 14 * kDx,
+       cy},
       {"large up and down", {kScrollLockOn, kUp, kUp, kDown}, cx, cy + 15 * kDy},
-      {"large up near yMax does nothing", {kPgUp, kDown, kDown, kDown, kScrollLockOn, kUp}, cx, kYMax - 3 * kDy},
-      {"large down near yMin does nothing", {kPgDn, kScrollLockOn, kUp, kScrollLockOff, kDown, kScrollLockOn, kDown}, cx, kYMin + 14 * kDy},
-      {"Scroll Lock leaves the other keys alone", {kScrollLockOn, kEnd, kPgDn, kMinus}, kXMax, kYMin},
-      {"the keyboard's own large-move codes", {kCtrlUp, kCtrlKpMinus, kCtrlKpMinus, kCtrlKp5}, cx - 15 * kDx, cy + 15 * kDy},
+      {"large up near yMax does nothing",
+       {kPgUp, kDown, kDown, kDown, kScrollLockOn, kUp},
+       cx,
+       kYMax - 3 * kDy},
+      {"large down near yMin does nothing",
+       {kPgDn, kScrollLockOn, kUp, kScrollLockOff, kDown, kScrollLockOn, kDown},
+       cx,
+       kYMin + 14 * kDy},
+      {"Scroll Lock leaves the other keys alone",
+       {kScrollLockOn, kEnd, kPgDn, kMinus},
+       kXMax,
+       kYMin},
+      {"the keyboard's own large-move codes",
+       {kCtrlUp, kCtrlKpMinus, kCtrlKpMinus, kCtrlKp5},
+       cx - 15 * kDx,
+       cy + 15 * kDy},
       {"", {kCtrlKpPlus}, cx, cy - 15 * kDy},
   };
   for (const auto& c : cases) {
@@ -278,7 +313,8 @@ TEST_F(ZoomWindow, CornerMarksInvertThePixelsAndHideShowsTheSameRectangle) {
     const Screen shown = shownScreen();
     std::string wrong;
     for (int i = 0; i < 640 * 350; ++i)
-      if (shown[i] != expected[i]) wrong += " (" + std::to_string(i % 640) + ", " + std::to_string(i / 640) + ")";
+      if (shown[i] != expected[i])
+        wrong += " (" + std::to_string(i % 640) + ", " + std::to_string(i / 640) + ")";
     EXPECT_EQ(wrong, "") << "pixels that differ";
   };
   atWait([&] { expectMarks(marks); });
@@ -314,7 +350,8 @@ TEST_F(ZoomWindow, CornerMarksInvertThePixelsAndHideShowsTheSameRectangle) {
 }
 
 TEST_F(ZoomWindow, BlackAndWhiteSwitchesThePaletteAndBackToTheDefaults) {
-  const std::array<std::uint8_t, 16> defaults{0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
+  const std::array<std::uint8_t, 16> defaults{0,  1,  2,  3,  4,  5,  20, 7,
+                                              56, 57, 58, 59, 60, 61, 62, 63};
   const std::array<std::uint8_t, 16> greys{0, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7};
   auto expectPalette = [](const std::array<std::uint8_t, 16>& values) {
     EXPECT_EQ(pc::machine().ega.attribute.palette, values);

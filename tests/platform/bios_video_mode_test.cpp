@@ -63,7 +63,8 @@ constexpr BootCase kBootCases[] = {
     {AdapterKind::Mono, 25, 7, 25, 14, 350, 0x1000, 0x0B0C},
     {AdapterKind::Mono, 43, 7, 43, 8, 350, 0x1B00, 0x0607},
     {AdapterKind::Cga, 25, 3, 25, 8, 200, 0x1000, 0x0607},
-    {AdapterKind::Cga, 43, 3, 25, 8, 200, 0x1000, 0x0607},  // no 8 × 8 font load without an EGA BIOS
+    {AdapterKind::Cga, 43, 3, 25, 8, 200, 0x1000,
+     0x0607},  // no 8 × 8 font load without an EGA BIOS
 };
 
 TEST(BiosVideoBoot, StartUpTextModeOfEveryAdapter) {
@@ -98,7 +99,8 @@ TEST(BiosVideoBoot, StartUpTextModeOfEveryAdapter) {
   }
 }
 
-// --- which modes each adapter accepts -------------------------------------------------------------
+// --- which modes each adapter accepts
+// -------------------------------------------------------------
 
 struct ModeCase {
   AdapterKind adapter;
@@ -107,12 +109,15 @@ struct ModeCase {
 };
 
 constexpr ModeCase kModeCases[] = {
-    {AdapterKind::Ega, 3, true},    {AdapterKind::Ega, 0x10, true},   {AdapterKind::Ega, 7, false},
-    {AdapterKind::Ega, 0x12, false}, {AdapterKind::Ega, 0x83, false}, {AdapterKind::Ega, 0, false},
-    {AdapterKind::Ega64, 3, true},  {AdapterKind::Ega64, 0x10, true}, {AdapterKind::Ega64, 7, false},
-    {AdapterKind::Vga, 3, true},    {AdapterKind::Vga, 7, true},      {AdapterKind::Vga, 0x10, true},
-    {AdapterKind::Vga, 0x13, false}, {AdapterKind::Mono, 7, true},    {AdapterKind::Mono, 3, false},
-    {AdapterKind::Mono, 0x10, false}, {AdapterKind::Cga, 3, true},    {AdapterKind::Cga, 0x10, false},
+    {AdapterKind::Ega, 3, true},     {AdapterKind::Ega, 0x10, true},
+    {AdapterKind::Ega, 7, false},    {AdapterKind::Ega, 0x12, false},
+    {AdapterKind::Ega, 0x83, false}, {AdapterKind::Ega, 0, false},
+    {AdapterKind::Ega64, 3, true},   {AdapterKind::Ega64, 0x10, true},
+    {AdapterKind::Ega64, 7, false},  {AdapterKind::Vga, 3, true},
+    {AdapterKind::Vga, 7, true},     {AdapterKind::Vga, 0x10, true},
+    {AdapterKind::Vga, 0x13, false}, {AdapterKind::Mono, 7, true},
+    {AdapterKind::Mono, 3, false},   {AdapterKind::Mono, 0x10, false},
+    {AdapterKind::Cga, 3, true},     {AdapterKind::Cga, 0x10, false},
     {AdapterKind::Cga, 7, false},
 };
 
@@ -155,7 +160,8 @@ TEST(BiosVideoMode, GraphicsModeSetClearsPlanesAndResetsAdapterAndDataArea) {
     EXPECT_EQ(plane[0], 0);
     EXPECT_EQ(plane[0xFFFF], 0);
   }
-  const std::array<std::uint8_t, 16> kDefault{0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
+  const std::array<std::uint8_t, 16> kDefault{0,  1,  2,  3,  4,  5,  20, 7,
+                                              56, 57, 58, 59, 60, 61, 62, 63};
   EXPECT_EQ(m.ega.attribute.palette, kDefault);
   EXPECT_EQ(m.ega.attribute.overscan, 0);
   EXPECT_EQ(m.ega.graphics.enableSetReset, 0);
@@ -215,13 +221,15 @@ TEST(BiosVideoMode, VgaScanLineSelectionAppliesAtTheNextModeSet) {
   EXPECT_EQ(pc::machine().ega.geometry.charHeight, 8);
   EXPECT_FALSE(bios::selectScanLines(3));
 
-  for (AdapterKind other : {AdapterKind::Ega, AdapterKind::Ega64, AdapterKind::Mono, AdapterKind::Cga}) {
+  for (AdapterKind other :
+       {AdapterKind::Ega, AdapterKind::Ega64, AdapterKind::Mono, AdapterKind::Cga}) {
     pc::boot(config(other));
     EXPECT_FALSE(bios::selectScanLines(1)) << adapterName(other);
   }
 }
 
-// --- 8 × 8 font -------------------------------------------------------------------------------------
+// --- 8 × 8 font
+// -------------------------------------------------------------------------------------
 
 TEST(BiosVideoFont, EightByEightFontOnlyChangesEgaClassTextModes) {
   pc::boot(config(AdapterKind::Ega));
@@ -261,7 +269,8 @@ TEST(BiosVideoFont, FontLoadKeepsTheActivePageWhereTheModeStillHasIt) {
   EXPECT_EQ(bda::pageStart(), 0);
 }
 
-// --- adapter queries ---------------------------------------------------------------------------------
+// --- adapter queries
+// ---------------------------------------------------------------------------------
 
 struct QueryCase {
   AdapterKind adapter;
@@ -271,8 +280,8 @@ struct QueryCase {
 };
 
 constexpr QueryCase kQueryCases[] = {
-    {AdapterKind::Ega, {0, 3, 0, 9}, 0x00, 0x00},   {AdapterKind::Vga, {0, 3, 0, 9}, 0x1A, 0x08},
-    {AdapterKind::Ega64, {0, 0, 0, 9}, 0x00, 0x00}, {AdapterKind::Mono, {1, 3, 0, 9}, 0x00, 0x00},
+    {AdapterKind::Ega, {0, 3, 0, 9}, 0x00, 0x00},    {AdapterKind::Vga, {0, 3, 0, 9}, 0x1A, 0x08},
+    {AdapterKind::Ega64, {0, 0, 0, 9}, 0x00, 0x00},  {AdapterKind::Mono, {1, 3, 0, 9}, 0x00, 0x00},
     {AdapterKind::Cga, {0, 0x10, 0, 0}, 0x00, 0x00},
 };
 

@@ -27,12 +27,15 @@ class BiosVideoScreen : public ::testing::Test {
   // any moved cell can be traced to where it came from.
   static void fillPage(int page) {
     for (int row = 0; row < 25; ++row)
-      for (int column = 0; column < 80; ++column) pc::writeWord(cell(page, row, column), markOf(row, column));
+      for (int column = 0; column < 80; ++column)
+        pc::writeWord(cell(page, row, column), markOf(row, column));
   }
   static std::uint16_t markOf(int row, int column) {
     return static_cast<std::uint16_t>(column << 8 | (0x41 + row));
   }
-  static std::uint16_t at(int page, int row, int column) { return pc::readWord(cell(page, row, column)); }
+  static std::uint16_t at(int page, int row, int column) {
+    return pc::readWord(cell(page, row, column));
+  }
 };
 
 // --- cursor --------------------------------------------------------------------------------------
@@ -82,7 +85,8 @@ TEST_F(BiosVideoScreen, CursorShapeGoesToDataAreaAndCrtcWithBitFiveHidingIt) {
   EXPECT_FALSE(crtc.cursorDisabled());
 }
 
-// --- pages ----------------------------------------------------------------------------------------
+// --- pages
+// ----------------------------------------------------------------------------------------
 
 TEST_F(BiosVideoScreen, PageSelectMovesPageStartAndCrtcStart) {
   const pc::CrtController& crtc = pc::machine().ega.crtc;
@@ -127,7 +131,8 @@ TEST(BiosVideoPages, FortyThreeRowScreensHaveFourPages) {
   EXPECT_EQ(bda::activePage(), 3);
 }
 
-// --- scrolling --------------------------------------------------------------------------------------
+// --- scrolling
+// --------------------------------------------------------------------------------------
 
 struct ScrollCase {
   const char* name;
@@ -201,7 +206,8 @@ TEST(BiosVideoGraphicsScroll, ScrollMovesCharacterCellsOfThePlanes) {
   // Character row r (14 scan lines) gets colour r mod 16 all over.
   for (int y = 0; y < 350; ++y)
     for (int p = 0; p < 4; ++p)
-      for (int b = 0; b < 80; ++b) m.ega.planes[p][y * 80 + b] = ((y / 14) % 16 >> p) & 1 ? 0xFF : 0x00;
+      for (int b = 0; b < 80; ++b)
+        m.ega.planes[p][y * 80 + b] = ((y / 14) % 16 >> p) & 1 ? 0xFF : 0x00;
 
   bios::scrollUp(1, 0x75, 0, 10, 24, 19);  // fill colour: the low four bits, 5
 
@@ -214,14 +220,16 @@ TEST(BiosVideoGraphicsScroll, ScrollMovesCharacterCellsOfThePlanes) {
   EXPECT_EQ(pixel(159, 349), 5);
   EXPECT_EQ(pixel(79, 0), 0) << "left of the rectangle";
   EXPECT_EQ(pixel(160, 14), 1) << "right of the rectangle";
-  EXPECT_EQ(m.ega.latches, (std::array<std::uint8_t, 4>{})) << "the BIOS does not go through the latches";
+  EXPECT_EQ(m.ega.latches, (std::array<std::uint8_t, 4>{}))
+      << "the BIOS does not go through the latches";
 
   bios::scrollDown(0, 0x03, 0, 0, 24, 79);
   EXPECT_EQ(pixel(0, 0), 3);
   EXPECT_EQ(pixel(639, 349), 3);
 }
 
-// --- reading a character -----------------------------------------------------------------------------
+// --- reading a character
+// -----------------------------------------------------------------------------
 
 TEST_F(BiosVideoScreen, ReadCharAttrReadsAtThatPagesCursor) {
   pc::writeWord(cell(0, 3, 4), 0x4F78);
@@ -252,7 +260,8 @@ TEST(BiosVideoMonoText, MonochromeTextLivesAtB000) {
   EXPECT_EQ(pc::readWord({pc::kMonoTextSegment, 0}), 0x0720);
 }
 
-// --- palette -------------------------------------------------------------------------------------------
+// --- palette
+// -------------------------------------------------------------------------------------------
 
 TEST(BiosVideoPalette, PaletteRegistersAreSixBitsAndOnlyOnEgaClassAdapters) {
   pc::boot({});
@@ -286,7 +295,8 @@ TEST(BiosVideoPalette, PaletteRegistersAreSixBitsAndOnlyOnEgaClassAdapters) {
   EXPECT_EQ(pc::machine().ega.attribute.overscan, 0);
 }
 
-// --- bell ----------------------------------------------------------------------------------------------
+// --- bell
+// ----------------------------------------------------------------------------------------------
 
 struct BellCounter : pc::HostEvents {
   int bells = 0;

@@ -33,7 +33,8 @@ TEST(Cp865, DiffersFromCodePage437InThreePlaces) {
 }
 
 TEST(Cp865, LiteralGivesTheCodePageBytes) {
-  EXPECT_EQ(std::string("Vis nåværende bilde"_cp), "Vis n" + bytes({0x86}) + "v" + bytes({0x91}) + "rende bilde");
+  EXPECT_EQ(std::string("Vis nåværende bilde"_cp),
+            "Vis n" + bytes({0x86}) + "v" + bytes({0x91}) + "rende bilde");
   EXPECT_EQ(std::string("ÆØÅæøå"_cp), bytes({0x92, 0x9D, 0x8F, 0x91, 0x9B, 0x86}));
   EXPECT_EQ(std::string("╔═╗ ░"_cp), bytes({0xC9, 0xCD, 0xBB, 0x20, 0xB0}));
   EXPECT_EQ(std::string(" Avbryt\r\n"_cp), " Avbryt\r\n");
@@ -43,12 +44,12 @@ TEST(Cp865, Utf8ConversionRejectsWhatIsNotInTheCodePageOrNotUtf8) {
   EXPECT_EQ(cp865::toUtf8(bytes({0x92, 0x9D, 0x8F})), "ÆØÅ");
   EXPECT_EQ(cp865::fromUtf8("Ærlig"), bytes({0x92}) + "rlig");
   const char* refused[] = {
-      "€",              // not in the code page
-      "\xC3",           // cut sequence
-      "\x80",           // stray continuation byte
-      "\xC0\xAF",       // overlong "/"
-      "\xE0\x80\xAE",   // overlong "."
-      "\xED\xA0\x80",   // surrogate
+      "€",                 // not in the code page
+      "\xC3",              // cut sequence
+      "\x80",              // stray continuation byte
+      "\xC0\xAF",          // overlong "/"
+      "\xE0\x80\xAE",      // overlong "."
+      "\xED\xA0\x80",      // surrogate
       "\xF4\x90\x80\x80",  // above U+10FFFF
   };
   for (const char* text : refused) EXPECT_FALSE(cp865::fromUtf8(text)) << text;
@@ -70,9 +71,9 @@ TEST(Cp865, UpperCasesLettersThatHaveTheirCapitalInTheCodePage) {
   };
   const Case cases[] = {
       {U'a', U'A'}, {U'z', U'Z'}, {U'æ', U'Æ'}, {U'ø', U'Ø'}, {U'å', U'Å'}, {U'ä', U'Ä'},
-      {U'ö', U'Ö'}, {U'ü', U'Ü'}, {U'é', U'É'}, {U'ç', U'Ç'}, {U'ñ', U'Ñ'},
-      {U'â', U'â'}, {U'à', U'à'}, {U'ÿ', U'ÿ'}, {U'ß', U'ß'}, {U'σ', U'σ'}, {U'φ', U'φ'},
-      {U'Æ', U'Æ'}, {U'A', U'A'}, {U'1', U'1'}, {U'~', U'~'}, {U'÷', U'÷'},
+      {U'ö', U'Ö'}, {U'ü', U'Ü'}, {U'é', U'É'}, {U'ç', U'Ç'}, {U'ñ', U'Ñ'}, {U'â', U'â'},
+      {U'à', U'à'}, {U'ÿ', U'ÿ'}, {U'ß', U'ß'}, {U'σ', U'σ'}, {U'φ', U'φ'}, {U'Æ', U'Æ'},
+      {U'A', U'A'}, {U'1', U'1'}, {U'~', U'~'}, {U'÷', U'÷'},
   };
   for (const Case& c : cases) {
     const auto small = cp865::fromUnicode(c.small);

@@ -35,7 +35,8 @@ class DosFiles : public InTempDir {
     return std::string(buffer, r.value);
   }
   void write(std::uint16_t handle, const std::string& bytes) {
-    const dos::Result r = dos::writeFile(handle, bytes.data(), static_cast<std::uint16_t>(bytes.size()));
+    const dos::Result r =
+        dos::writeFile(handle, bytes.data(), static_cast<std::uint16_t>(bytes.size()));
     EXPECT_TRUE(r.ok());
     EXPECT_EQ(r.value, bytes.size());
   }
@@ -47,20 +48,17 @@ TEST_F(DosFiles, CanonicalNamesAreUpperCase83) {
     const char* dos;
   };
   const Case cases[] = {
-      {"test.tdp", "TEST.TDP"},
-      {"LongFileName.tdpx", "LONGFILE.TDP"},
-      {"a.", "A"},
-      {"readme", "README"},
-      {"æøå.tdp"_cp, "ÆØÅ.TDP"_cp},
-      {"café"_cp, "CAFÉ"_cp},
+      {"test.tdp", "TEST.TDP"}, {"LongFileName.tdpx", "LONGFILE.TDP"}, {"a.", "A"},
+      {"readme", "README"},     {"æøå.tdp"_cp, "ÆØÅ.TDP"_cp},          {"café"_cp, "CAFÉ"_cp},
   };
   for (const Case& c : cases) EXPECT_EQ(dos::canonicalName(c.given), c.dos) << c.given;
 }
 
 TEST_F(DosFiles, RefusedNamesGiveError3AndTouchNothing) {
   writeHostFile("A", "keep");
-  const char* refused[] = {"A/B", "..\\X", "C:X", "A*B", "", ".TDP", "A.B.C", "A B", "A?", "..", ".",
-                           "x\ty", "A|B", "A\"B", "A+B", "A,B", "A;B", "A=B", "A<B", "A[B]"};
+  const char* refused[] = {"A/B", "..\\X", "C:X", "A*B", "",     ".TDP", "A.B.C",
+                           "A B", "A?",    "..",  ".",   "x\ty", "A|B",  "A\"B",
+                           "A+B", "A,B",   "A;B", "A=B", "A<B",  "A[B]"};
   const Names before = hostNames();
   for (const char* name : refused) {
     EXPECT_FALSE(dos::canonicalName(name)) << name;
@@ -176,12 +174,13 @@ TEST_F(DosFiles, PipesAreNeverOpened) {
 
 TEST_F(DosFiles, FifteenHandlesAtMost) {
   writeHostFile("KEEP.BIN", "precious");
-  for (std::uint16_t expected = 5; expected < 20; ++expected) EXPECT_EQ(open("KEEP.BIN", 0), expected);
+  for (std::uint16_t expected = 5; expected < 20; ++expected)
+    EXPECT_EQ(open("KEEP.BIN", 0), expected);
   EXPECT_EQ(dos::openFile("KEEP.BIN", 0).error, dos::kTooManyOpenFiles);
   EXPECT_EQ(dos::createFile("KEEP.BIN").error, dos::kTooManyOpenFiles);
   EXPECT_EQ(dos::createFile("OTHER.BIN").error, dos::kTooManyOpenFiles);
   EXPECT_EQ(readHostFile("KEEP.BIN"), "precious");  // not emptied
-  EXPECT_EQ(hostNames(), Names{"KEEP.BIN"});       // nothing created
+  EXPECT_EQ(hostNames(), Names{"KEEP.BIN"});        // nothing created
   dos::closeFile(12);
   EXPECT_EQ(open("KEEP.BIN", 0), 12);  // the lowest free handle
 }
@@ -208,7 +207,8 @@ TEST_F(DosFiles, SeekFromStartCurrentAndEnd) {
     std::uint32_t position;
     char next;  // the byte read there
   };
-  const Step steps[] = {{6, 0, 6, '6'}, {-3, 1, 4, '4'}, {2, 1, 7, '7'}, {-1, 2, 9, '9'}, {-10, 2, 0, '0'}};
+  const Step steps[] = {
+      {6, 0, 6, '6'}, {-3, 1, 4, '4'}, {2, 1, 7, '7'}, {-1, 2, 9, '9'}, {-10, 2, 0, '0'}};
   for (const Step& s : steps) {
     const dos::Result r = dos::seekFile(h, s.offset, s.origin);
     ASSERT_TRUE(r.ok());
@@ -273,15 +273,17 @@ TEST_F(DosFiles, ListingShowsOnlyDosNamesAsTheyStand) {
   writeHostFile("x.tdpx", "");
   writeHostFile("two.dots.tdp", "");
   writeHostFile("with blank.tdp", "");
-  writeHostFile("€.tdp", "");  // not in the code page
-  writeHostFile("bad\xff.tdp", "");       // not UTF-8
+  writeHostFile("€.tdp", "");        // not in the code page
+  writeHostFile("bad\xff.tdp", "");  // not UTF-8
   std::filesystem::create_directory("pics");
   Names names;
-  for (const dos::DirectoryEntry& e : dos::listDirectory()) names.push_back(e.dosName + (e.directory ? "/" : ""));
+  for (const dos::DirectoryEntry& e : dos::listDirectory())
+    names.push_back(e.dosName + (e.directory ? "/" : ""));
   EXPECT_EQ(names, (Names{"A.TDP", "B.TDP", "PICS/"}));
 }
 
-// --- INT 28h ---------------------------------------------------------------------------------------
+// --- INT 28h
+// ---------------------------------------------------------------------------------------
 
 class IdleHost : public pc::HostEvents {
  public:

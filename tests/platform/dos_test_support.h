@@ -53,7 +53,8 @@ class InTempDir : public ::testing::Test {
   // The names in the temporary directory, sorted.
   std::vector<std::string> hostNames() const {
     std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(dir_)) names.push_back(entry.path().filename().string());
+    for (const auto& entry : std::filesystem::directory_iterator(dir_))
+      names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
   }

@@ -26,7 +26,9 @@ class EgaCpuPath : public ::testing::Test {
   static void mapMask(std::uint8_t planes) {
     pc::outw(pc::kSequencerIndexPort, static_cast<std::uint16_t>(planes << 8 | pc::kSeqMapMask));
   }
-  static std::uint8_t read(std::uint16_t offset) { return pc::readByte({pc::kGraphicsSegment, offset}); }
+  static std::uint8_t read(std::uint16_t offset) {
+    return pc::readByte({pc::kGraphicsSegment, offset});
+  }
   static void write(std::uint16_t offset, std::uint8_t value) {
     pc::writeByte({pc::kGraphicsSegment, offset}, value);
   }
@@ -34,7 +36,8 @@ class EgaCpuPath : public ::testing::Test {
     for (int p = 0; p < 4; ++p) ega().planes[p][offset] = bytes[p];
   }
   static std::array<std::uint8_t, 4> planesAt(std::uint16_t offset) {
-    return {ega().planes[0][offset], ega().planes[1][offset], ega().planes[2][offset], ega().planes[3][offset]};
+    return {ega().planes[0][offset], ega().planes[1][offset], ega().planes[2][offset],
+            ega().planes[3][offset]};
   }
   // The eight pixels of the byte at offset 0 of scan line 0.
   static std::array<std::uint8_t, 8> pixels() {
@@ -74,7 +77,7 @@ TEST_F(EgaCpuPath, WritesCombineWithWhateverTheLatchesHoldFromTheLastRead) {
   gc(pc::kGcSetReset, 0x0A);
   gc(pc::kGcEnableSetReset, 0x0F);
   gc(pc::kGcBitMask, 0x0F);
-  read(100);   // latches from offset 100
+  read(100);  // latches from offset 100
   write(0, 0);
   EXPECT_EQ(pixels(), (Pixels{5, 5, 5, 5, 10, 10, 10, 10}));
   EXPECT_EQ(ega().latches, (Planes{0xFF, 0x00, 0xFF, 0x00})) << "a write leaves the latches";
@@ -137,10 +140,10 @@ struct FunctionCase {
 
 TEST_F(EgaCpuPath, RotateAndLogicalFunctionsCombineDataWithTheLatches) {
   const FunctionCase cases[] = {
-      {"replace", 0x00, 0x0F, 0xF0, 0x0F},        {"and", 0x08, 0x3C, 0xF0, 0x30},
-      {"or", 0x10, 0x3C, 0xF0, 0xFC},             {"xor", 0x18, 0x3C, 0xF0, 0xCC},
-      {"rotate 1", 0x01, 0x01, 0x00, 0x80},       {"rotate 4", 0x04, 0x12, 0x00, 0x21},
-      {"rotate 7", 0x07, 0x80, 0x00, 0x01},       {"rotate 3 then or", 0x13, 0x01, 0x01, 0x21},
+      {"replace", 0x00, 0x0F, 0xF0, 0x0F},  {"and", 0x08, 0x3C, 0xF0, 0x30},
+      {"or", 0x10, 0x3C, 0xF0, 0xFC},       {"xor", 0x18, 0x3C, 0xF0, 0xCC},
+      {"rotate 1", 0x01, 0x01, 0x00, 0x80}, {"rotate 4", 0x04, 0x12, 0x00, 0x21},
+      {"rotate 7", 0x07, 0x80, 0x00, 0x01}, {"rotate 3 then or", 0x13, 0x01, 0x01, 0x21},
   };
   for (const FunctionCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -174,7 +177,7 @@ TEST_F(EgaCpuPath, ReadModeOneComparesColoursUnderDontCare) {
   paintRamp();  // colours 0..7
   gc(pc::kGcMode, 0x08);
   gc(pc::kGcColourCompare, 5);
-  EXPECT_EQ(read(0), 0x04);  // pixel 5
+  EXPECT_EQ(read(0), 0x04);         // pixel 5
   gc(pc::kGcColourDontCare, 0x01);  // only plane 0 counts: the odd colours
   EXPECT_EQ(read(0), 0x55);
   gc(pc::kGcColourDontCare, 0x00);  // nothing counts: every pixel matches

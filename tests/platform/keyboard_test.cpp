@@ -28,7 +28,8 @@ TEST_F(KeyboardBuffer, KeystrokesComeOutInOrderFromTheDataAreaRing) {
 }
 
 TEST_F(KeyboardBuffer, HoldsFifteenKeystrokesAndDropsTheSixteenth) {
-  for (int i = 0; i < 15; ++i) EXPECT_TRUE(bios::storeKeystroke(static_cast<std::uint16_t>(0x0200 + i))) << i;
+  for (int i = 0; i < 15; ++i)
+    EXPECT_TRUE(bios::storeKeystroke(static_cast<std::uint16_t>(0x0200 + i))) << i;
   EXPECT_FALSE(bios::storeKeystroke(0x0299));
   EXPECT_EQ(bios::keystrokesWaiting(), 15);
   for (int i = 0; i < 15; ++i) EXPECT_EQ(bios::readKeystroke(), 0x0200 + i);

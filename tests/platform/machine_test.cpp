@@ -15,13 +15,13 @@ namespace {
 
 struct BootDataCase {
   pc::AdapterKind adapter;
-  std::uint8_t egaInfo;   // 40:87h
+  std::uint8_t egaInfo;    // 40:87h
   std::uint16_t crtcBase;  // 40:63h
 };
 
 TEST(MachineBoot, FillsTheDataAreaForEachAdapter) {
   const BootDataCase cases[] = {
-      {pc::AdapterKind::Ega, 0x60, 0x3D4},  {pc::AdapterKind::Vga, 0x60, 0x3D4},
+      {pc::AdapterKind::Ega, 0x60, 0x3D4},   {pc::AdapterKind::Vga, 0x60, 0x3D4},
       {pc::AdapterKind::Ega64, 0x00, 0x3D4}, {pc::AdapterKind::Mono, 0x62, 0x3B4},
       {pc::AdapterKind::Cga, 0x00, 0x3D4},
   };
@@ -60,9 +60,11 @@ TEST(MachineBoot, ABootReplacesTheWholeMachine) {
   EXPECT_EQ(pc::readWord({pc::kColourTextSegment, 0}), 0x0720);
 }
 
-// --- the text screen as shown ---------------------------------------------------------------------
+// --- the text screen as shown
+// ---------------------------------------------------------------------
 
-void putCells(std::uint16_t segment, std::uint16_t offset, const std::vector<std::uint16_t>& cells) {
+void putCells(std::uint16_t segment, std::uint16_t offset,
+              const std::vector<std::uint16_t>& cells) {
   for (std::size_t i = 0; i < cells.size(); ++i)
     pc::writeWord({segment, static_cast<std::uint16_t>(offset + 2 * i)}, cells[i]);
 }

@@ -54,7 +54,8 @@ TEST_F(Memory, TheWindowAtA000ReachesThePlanesNotTheImage) {
   pc::writeByte({0xB000, 0x0000}, 0x99);
   EXPECT_EQ(raw(0xB0000), 0x99) << "B000h is ordinary memory again";
   EXPECT_EQ(pc::readByte({0xA000, 0x0005}), 0x81);
-  EXPECT_EQ(ega.latches, (std::array<std::uint8_t, 4>{0x81, 0x81, 0x81, 0x81})) << "a read loads the latches";
+  EXPECT_EQ(ega.latches, (std::array<std::uint8_t, 4>{0x81, 0x81, 0x81, 0x81}))
+      << "a read loads the latches";
 }
 
 TEST_F(Memory, BlockMovesGoThroughTheSamePathsAsSingleBytes) {

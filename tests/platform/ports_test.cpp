@@ -91,10 +91,10 @@ TEST(Ports, UnemulatedRegistersAndPortsIgnoreWritesAndReadFF) {
   const auto before = std::make_unique<pc::EgaAdapter>(pc::machine().ega);
   pc::outw(pc::kSequencerIndexPort, 0x0F04);  // memory mode
   pc::outw(pc::kGraphicsIndexPort, 0x0F09);
-  pc::outw(pc::kCrtcIndexPort, 0x5000);       // horizontal total
-  pc::outb(0x3C0, 0x11);                      // attribute controller
-  pc::outb(0x0061, 0x03);                     // speaker
-  pc::outw(pc::kMonoCrtcIndexPort, 0x800C);   // not decoded in colour operation
+  pc::outw(pc::kCrtcIndexPort, 0x5000);      // horizontal total
+  pc::outb(0x3C0, 0x11);                     // attribute controller
+  pc::outb(0x0061, 0x03);                    // speaker
+  pc::outw(pc::kMonoCrtcIndexPort, 0x800C);  // not decoded in colour operation
   const pc::EgaAdapter& after = pc::machine().ega;
   EXPECT_EQ(after.sequencer.mapMask, before->sequencer.mapMask);
   EXPECT_EQ(after.crtc.startAddress(), before->crtc.startAddress());
@@ -114,7 +114,8 @@ TEST(Ports, InputStatusTogglesRetraceAndDisplayEnableOnEveryRead) {
   // Both ways of waiting end within two reads.
   for (bool wanted : {true, false}) {
     int reads = 1;
-    while (((pc::inb(pc::kInputStatusPort) & pc::kVerticalRetraceBit) != 0) != wanted) ASSERT_LE(++reads, 2);
+    while (((pc::inb(pc::kInputStatusPort) & pc::kVerticalRetraceBit) != 0) != wanted)
+      ASSERT_LE(++reads, 2);
   }
 }
 

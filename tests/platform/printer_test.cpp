@@ -59,9 +59,10 @@ TEST_F(UnwritablePrinter, WarnsOnceAndDropsTheBytes) {
   EXPECT_EQ(bios::printCharacter(0, 'A'), bios::kPrinterFailed);
   EXPECT_EQ(bios::printCharacter(0, 'B'), bios::kPrinterFailed);
   const std::string warning = GetCapturedStderr();
-  EXPECT_EQ(warning,
-            "trolldyp: cannot write the printer file missing/dir/OUT.PRN: No such file or directory; "
-            "printer output is dropped\n");
+  EXPECT_EQ(
+      warning,
+      "trolldyp: cannot write the printer file missing/dir/OUT.PRN: No such file or directory; "
+      "printer output is dropped\n");
   EXPECT_TRUE(pc::machine().printer.failed);
   EXPECT_EQ(pc::machine().printer.bytesPrinted, 0u);
   EXPECT_EQ(pc::machine().counters.printer, 2u);
@@ -82,7 +83,8 @@ TEST_F(FullDiskPrinter, AWriteThatFailsWarnsOnceAndDropsTheRest) {
   EXPECT_EQ(bios::printCharacter(0, 'B'), bios::kPrinterFailed);
   const std::string warning = GetCapturedStderr();
   EXPECT_EQ(std::count(warning.begin(), warning.end(), '\n'), 1);
-  EXPECT_NE(warning.find("/dev/full: No space left on device; printer output is dropped"), std::string::npos);
+  EXPECT_NE(warning.find("/dev/full: No space left on device; printer output is dropped"),
+            std::string::npos);
 }
 
 }  // namespace

@@ -15,7 +15,8 @@ namespace {
 using dostest::InTempDir;
 using Names = std::vector<std::string>;
 
-// --- time ------------------------------------------------------------------------------------------
+// --- time
+// ------------------------------------------------------------------------------------------
 
 class PausingHost : public pc::HostEvents {
  public:
@@ -44,7 +45,8 @@ TEST(RtTime, DelayIsTheFrontendsToTake) {
   EXPECT_EQ(host.pauses, (std::vector<std::uint32_t>{250, 0}));
 }
 
-// --- keys ------------------------------------------------------------------------------------------
+// --- keys
+// ------------------------------------------------------------------------------------------
 
 TEST(RtKeys, ExtendedKeyGivesZeroThenItsScanCode) {
   pc::boot({});
@@ -72,7 +74,8 @@ TEST(RtKeys, HighCharactersComeAsPositiveCodes) {
   EXPECT_EQ(rt::readKeyNoEcho(), 0x91);
 }
 
-// --- files -----------------------------------------------------------------------------------------
+// --- files
+// -----------------------------------------------------------------------------------------
 
 class RtFiles : public InTempDir {};
 
@@ -127,15 +130,16 @@ TEST_F(RtFiles, TransfersLargerThanOneDosCall) {
   EXPECT_EQ(back, big);
 }
 
-// --- directory search ------------------------------------------------------------------------------
+// --- directory search
+// ------------------------------------------------------------------------------
 
 class RtFind : public InTempDir {
  protected:
   void SetUp() override {
     InTempDir::SetUp();
-    for (const char* name : {"b.tdp", "A.TDP", "test.td", "testtdp", "TEST.TDP", "test.tdp", "ære.tdp",
-                             "wéird.tdp", "toolongname.tdp", "with blank.tdp", "€.tdp", "x.tdp.bak",
-                             "readme"})
+    for (const char* name :
+         {"b.tdp", "A.TDP", "test.td", "testtdp", "TEST.TDP", "test.tdp", "ære.tdp", "wéird.tdp",
+          "toolongname.tdp", "with blank.tdp", "€.tdp", "x.tdp.bak", "readme"})
       writeHostFile(name, "");
     std::filesystem::create_directory("dir.tdp");
   }
@@ -158,10 +162,11 @@ TEST_F(RtFind, DeliversMatchingDosNamesInOrder) {
       {"*.TDP", {"A.TDP", "B.TDP", "TEST.TDP", "WÉIRD.TDP", "ÆRE.TDP"}},
       {"*.tdp", {"A.TDP", "B.TDP", "TEST.TDP", "WÉIRD.TDP", "ÆRE.TDP"}},
       {"*", {"README", "TESTTDP"}},
-      {"*.*", {"A.TDP", "B.TDP", "README", "TEST.TD", "TEST.TDP", "TESTTDP", "WÉIRD.TDP", "ÆRE.TDP"}},
+      {"*.*",
+       {"A.TDP", "B.TDP", "README", "TEST.TD", "TEST.TDP", "TESTTDP", "WÉIRD.TDP", "ÆRE.TDP"}},
       {"T?ST.TD?", {"TEST.TD", "TEST.TDP"}},
-      {"TEST?.TDP", {"TEST.TDP"}},      // '?' also matches the end of the name part
-      {"TE*XYZ.TDP", {"TEST.TDP"}},     // characters after '*' do not count
+      {"TEST?.TDP", {"TEST.TDP"}},   // '?' also matches the end of the name part
+      {"TE*XYZ.TDP", {"TEST.TDP"}},  // characters after '*' do not count
       {"????.*", {"A.TDP", "B.TDP", "TEST.TD", "TEST.TDP", "ÆRE.TDP"}},  // names of up to 4
       {"?.TDP", {"A.TDP", "B.TDP"}},
       {"NONE.*", {}},
@@ -186,7 +191,8 @@ TEST_F(RtFind, FailedSearchLeavesNoName) {
   EXPECT_EQ(rt::findFirst(nullptr, rt::kOrdinaryFiles, block), -1);
 }
 
-// --- paths -----------------------------------------------------------------------------------------
+// --- paths
+// -----------------------------------------------------------------------------------------
 
 TEST(RtPath, SplitsLikeFnsplit) {
   struct Case {
@@ -232,7 +238,8 @@ TEST(RtPath, UpperCaseChangesOnlyAsciiLetters) {
   EXPECT_EQ(rt::upperCase(nullptr), nullptr);
 }
 
-// --- memory ----------------------------------------------------------------------------------------
+// --- memory
+// ----------------------------------------------------------------------------------------
 
 TEST(RtMemory, BudgetIsExactAndReleaseGivesItBack) {
   pc::MachineConfig config;
@@ -280,7 +287,8 @@ TEST(RtMemory, BlocksOutliveARebootWithoutCountingInTheNewBudget) {
   EXPECT_EQ(rt::memoryAvailable(), 1024u);
 }
 
-// --- exit ------------------------------------------------------------------------------------------
+// --- exit
+// ------------------------------------------------------------------------------------------
 
 class RtExit : public InTempDir {};
 

@@ -356,8 +356,8 @@ TEST_F(ConsoleTest, SetModeWithTheSmallFont) {
     const char* name;
     pc::AdapterKind adapter;
     int rows;
-    bool shapeSet;      // the cursor shape 0600h was set with emulation off
-    bool fontLoaded;    // the 8 × 8 font and the underline row
+    bool shapeSet;    // the cursor shape 0600h was set with emulation off
+    bool fontLoaded;  // the 8 × 8 font and the underline row
   };
   const Case cases[] = {
       {"EGA gives 43 rows", pc::AdapterKind::Ega, 43, true, true},

@@ -42,11 +42,16 @@ TEST_F(KeyboardTest, KeystrokesBecomeKeyCodes) {
     int key;
   };
   const Case cases[] = {
-      {"Enter", 0x1C0D, 13},         {"Esc", 0x011B, 27},
-      {"a", 0x1E61, 97},             {"Up", 0x4800, -72},
-      {"Alt+X", 0x2D00, -45},        {"Shift+F1", 0x5400, -84},
-      {"F10", 0x4400, -68},          {"Ctrl+Up", 0x8D00, -141},
-      {"o with stroke", 0x279B, 155}, {"grey arrow with E0h", 0x48E0, 224},
+      {"Enter", 0x1C0D, 13},
+      {"Esc", 0x011B, 27},
+      {"a", 0x1E61, 97},
+      {"Up", 0x4800, -72},
+      {"Alt+X", 0x2D00, -45},
+      {"Shift+F1", 0x5400, -84},
+      {"F10", 0x4400, -68},
+      {"Ctrl+Up", 0x8D00, -141},
+      {"o with stroke", 0x279B, 155},
+      {"grey arrow with E0h", 0x48E0, 224},
       {"nothing at all", 0x0000, 0},
   };
   for (const Case& c : cases) {

@@ -26,7 +26,8 @@ std::uint16_t ScreenTest::textSegment() {
 }
 
 pc::FarPtr ScreenTest::cellAddress(int x, int y, std::uint16_t pageStart) {
-  return pc::FarPtr{textSegment(), static_cast<std::uint16_t>(pageStart + ((y - 1) * 80 + (x - 1)) * 2)};
+  return pc::FarPtr{textSegment(),
+                    static_cast<std::uint16_t>(pageStart + ((y - 1) * 80 + (x - 1)) * 2)};
 }
 
 Cell ScreenTest::cell(int x, int y) {
@@ -41,7 +42,8 @@ void ScreenTest::putCell(int x, int y, std::uint8_t character, std::uint8_t attr
 void ScreenTest::fillPattern() {
   for (int y = 1; y <= 25; ++y)
     for (int x = 1; x <= 80; ++x)
-      putCell(x, y, static_cast<std::uint8_t>('!' + (x + 3 * y) % 90), static_cast<std::uint8_t>(0x10 + (x * 7 + y) % 0xE0));
+      putCell(x, y, static_cast<std::uint8_t>('!' + (x + 3 * y) % 90),
+              static_cast<std::uint8_t>(0x10 + (x * 7 + y) % 0xE0));
 }
 
 std::vector<std::uint8_t> ScreenTest::snapshot() {

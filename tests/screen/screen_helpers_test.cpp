@@ -90,7 +90,8 @@ TEST_F(ScreenHelpersTest, Ega43IsOnlyAnEgaShowing43Rows) {
     SCOPED_TRACE(c.name);
     bootMachine({.adapter = c.adapter});
     conSetMode(c.mode);
-    if (c.rowsMinusOne >= 0) bda::writeByte(bda::kRowsMinusOne, static_cast<std::uint8_t>(c.rowsMinusOne));
+    if (c.rowsMinusOne >= 0)
+      bda::writeByte(bda::kRowsMinusOne, static_cast<std::uint8_t>(c.rowsMinusOne));
     EXPECT_EQ(scrIsEga43(), c.expect);
   }
 }

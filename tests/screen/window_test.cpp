@@ -94,9 +94,12 @@ TEST_F(WindowTest, HelpWindowOverAFilledScreen) {
 
   // Shadow: two columns on rows 6..21 and row 22 from column 13 to 65, characters kept.
   for (int y = 6; y <= 21; ++y)
-    for (int x = 64; x <= 65; ++x) EXPECT_EQ(cell(x, y), (Cell{original(x, y).character, kShadow})) << x << "," << y;
-  for (int x = 13; x <= 65; ++x) EXPECT_EQ(cell(x, 22), (Cell{original(x, 22).character, kShadow})) << x;
-  for (const auto& [x, y] : std::vector<std::pair<int, int>>{{64, 5}, {65, 5}, {66, 6}, {12, 22}, {66, 22}, {11, 23}})
+    for (int x = 64; x <= 65; ++x)
+      EXPECT_EQ(cell(x, y), (Cell{original(x, y).character, kShadow})) << x << "," << y;
+  for (int x = 13; x <= 65; ++x)
+    EXPECT_EQ(cell(x, 22), (Cell{original(x, 22).character, kShadow})) << x;
+  for (const auto& [x, y] :
+       std::vector<std::pair<int, int>>{{64, 5}, {65, 5}, {66, 6}, {12, 22}, {66, 22}, {11, 23}})
     EXPECT_EQ(cell(x, y), original(x, y)) << x << "," << y;
 
   // The console writes inside the window.
@@ -220,7 +223,8 @@ TEST_F(WindowTest, NoBottomShadowOnTheLastRow) {
   EXPECT_EQ(windows.stack[0].right, 32);
   for (int y = 21; y <= 25; ++y) EXPECT_EQ(cell(31, y).attribute, kShadow);
   const auto after = snapshot();
-  EXPECT_TRUE(std::equal(after.begin() + 4000, after.end(), before.begin() + 4000)) << "nothing below the screen";
+  EXPECT_TRUE(std::equal(after.begin() + 4000, after.end(), before.begin() + 4000))
+      << "nothing below the screen";
   winClose();
   EXPECT_EQ(snapshot(), before);
 }
@@ -290,7 +294,8 @@ TEST_F(WindowTest, RefusedOpeningsChangeNothing) {
 TEST_F(WindowTest, TheEleventhWindowIsRefused) {
   fillPattern();
   const auto before = ConsoleSnapshot::take();
-  for (int i = 0; i < kMaxWindows; ++i) ASSERT_EQ(winOpen(1 + 3 * i, 1 + i, 30 + 3 * i, 8 + i, 0x10 + i, 0x1F, " W ", 1 + i % 2), 1);
+  for (int i = 0; i < kMaxWindows; ++i)
+    ASSERT_EQ(winOpen(1 + 3 * i, 1 + i, 30 + 3 * i, 8 + i, 0x10 + i, 0x1F, " W ", 1 + i % 2), 1);
   const auto full = ConsoleSnapshot::take();
   EXPECT_EQ(winOpen(5, 5, 20, 10, 0x4F, 0x4F, " E ", 1), 0);
   EXPECT_EQ(windows.winDepth, kMaxWindows);

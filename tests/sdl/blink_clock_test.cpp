@@ -20,9 +20,10 @@ TEST(BlinkClock, CursorAndCharactersToggleAtTheEgaRates) {
     bool blinkVisible;
   };
   // 16 frames last 266.7 ms.
-  for (const Case c : {Case{0, true, true}, Case{266, true, true}, Case{267, false, true}, Case{533, false, true},
-                       Case{534, true, false}, Case{799, true, false}, Case{801, false, false},
-                       Case{1066, false, false}, Case{1067, true, true}, Case{-5, true, true}}) {
+  for (const Case c :
+       {Case{0, true, true}, Case{266, true, true}, Case{267, false, true}, Case{533, false, true},
+        Case{534, true, false}, Case{799, true, false}, Case{801, false, false},
+        Case{1066, false, false}, Case{1067, true, true}, Case{-5, true, true}}) {
     const render::Phase phase = blink.phase(start + milliseconds(c.ms));
     EXPECT_EQ(phase.cursorVisible, c.cursorVisible) << c.ms << " ms";
     EXPECT_EQ(phase.blinkVisible, c.blinkVisible) << c.ms << " ms";

@@ -13,7 +13,8 @@
 namespace sdltest {
 namespace {
 
-[[noreturn]] void execChild(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env) {
+[[noreturn]] void execChild(const std::vector<std::string>& argv,
+                            const std::map<std::string, std::string>& env) {
   for (const auto& [name, value] : env) {
     if (value.empty()) unsetenv(name.c_str());
     else setenv(name.c_str(), value.c_str(), 1);
@@ -56,7 +57,8 @@ bool ChildProcess::running() {
   int status = 0;
   const pid_t done = waitpid(pid_, &status, WNOHANG);
   if (done == 0) return true;
-  status_ = (done == pid_ && WIFEXITED(status)) ? std::optional<int>(WEXITSTATUS(status)) : std::nullopt;
+  status_ =
+      (done == pid_ && WIFEXITED(status)) ? std::optional<int>(WEXITSTATUS(status)) : std::nullopt;
   pid_ = -1;
   return false;
 }
@@ -79,7 +81,8 @@ void ChildProcess::kill() {
   status_.reset();
 }
 
-std::optional<int> runToEnd(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env,
+std::optional<int> runToEnd(const std::vector<std::string>& argv,
+                            const std::map<std::string, std::string>& env,
                             std::chrono::milliseconds timeout) {
   const pid_t pid = fork();
   if (pid < 0) return std::nullopt;
@@ -95,7 +98,8 @@ std::optional<int> runToEnd(const std::vector<std::string>& argv, const std::map
   for (;;) {
     int status = 0;
     const pid_t done = waitpid(pid, &status, WNOHANG);
-    if (done == pid) return WIFEXITED(status) ? std::optional<int>(WEXITSTATUS(status)) : std::nullopt;
+    if (done == pid)
+      return WIFEXITED(status) ? std::optional<int>(WEXITSTATUS(status)) : std::nullopt;
     if (std::chrono::steady_clock::now() >= end) {
       ::kill(pid, SIGKILL);
       waitpid(pid, &status, 0);

@@ -20,9 +20,11 @@ class ChildProcess {
   ~ChildProcess();
 
   // Starts argv[0] (a path) in `directory` with the environment plus `env` (an empty value removes
-  // the variable); standard output and error go to the files `out` and `err`. Returns false when it cannot be started.
+  // the variable); standard output and error go to the files `out` and `err`. Returns false when it
+  // cannot be started.
   bool start(const std::vector<std::string>& argv, const std::string& directory,
-             const std::map<std::string, std::string>& env, const std::string& out, const std::string& err);
+             const std::map<std::string, std::string>& env, const std::string& out,
+             const std::string& err);
 
   bool running();
   // Waits for the exit code; nothing when the child still runs after `timeout` (or was killed by a
@@ -38,7 +40,8 @@ class ChildProcess {
 };
 
 // Runs a program to its end (at most `timeout`); its exit code, or nothing.
-std::optional<int> runToEnd(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env,
+std::optional<int> runToEnd(const std::vector<std::string>& argv,
+                            const std::map<std::string, std::string>& env,
                             std::chrono::milliseconds timeout);
 
 std::string readFile(const std::string& path);

@@ -59,7 +59,8 @@ class SdlWindow : public ::testing::Test {
   // Starts trolldyp with a window at scale 1 (raw pixels unless told) plus `args`, and waits for
   // its window.
   WindowInfo launch(std::vector<std::string> args, const std::string& aspect = "square") {
-    std::vector<std::string> argv{TROLLDYP_BINARY, "--display", "sdl", "--scale", "1", "--aspect", aspect};
+    std::vector<std::string> argv{TROLLDYP_BINARY, "--display", "sdl", "--scale", "1",
+                                  "--aspect",      aspect};
     std::map<std::string, std::string> env;
     argv.insert(argv.end(), args.begin(), args.end());
     env.emplace("DISPLAY", server_.display());
@@ -114,8 +115,8 @@ class SdlWindow : public ::testing::Test {
     return keys;
   }
 
-  std::vector<std::string> loggedKeysAfterWaiting(std::size_t count,
-                                                 std::chrono::milliseconds timeout = kReactTimeout) {
+  std::vector<std::string> loggedKeysAfterWaiting(
+      std::size_t count, std::chrono::milliseconds timeout = kReactTimeout) {
     const auto end = std::chrono::steady_clock::now() + timeout;
     std::vector<std::string> keys = loggedKeys();
     while (keys.size() < count && std::chrono::steady_clock::now() < end) {
@@ -170,7 +171,8 @@ class SdlWindow : public ::testing::Test {
     while (std::chrono::steady_clock::now() < end) {
       std::ifstream in(path(name));
       const auto dump = nlohmann::json::parse(in, nullptr, false);
-      if (!dump.is_discarded() && dump.contains("attributes")) return dump["attributes"].get<std::vector<std::string>>();
+      if (!dump.is_discarded() && dump.contains("attributes"))
+        return dump["attributes"].get<std::vector<std::string>>();
       std::this_thread::sleep_for(20ms);
     }
     return {};
@@ -196,7 +198,9 @@ TEST_F(SdlWindow, ShowsTheScreenAsASnapshotShowsIt) {
   const auto end = std::chrono::steady_clock::now() + kReactTimeout;
   while (!hidden && std::chrono::steady_clock::now() < end) {
     const auto image = server_.capture(window.id);
-    if (image && image->width == snap.width && image->height == snap.height && image->rgb != snap.rgb) hidden = image;
+    if (image && image->width == snap.width && image->height == snap.height &&
+        image->rgb != snap.rgb)
+      hidden = image;
     std::this_thread::sleep_for(20ms);
   }
   ASSERT_TRUE(hidden) << "the blinking text never blinked";
@@ -231,7 +235,8 @@ TEST_F(SdlWindow, FourToThreeKeepsTheMonitorsProportionsInAnyWindow) {
   do {
     std::this_thread::sleep_for(50ms);
     image = server_.capture(window.id);
-  } while (std::chrono::steady_clock::now() < end && !(image && image->width == 1000 && inked(*image, 180, 260)));
+  } while (std::chrono::steady_clock::now() < end &&
+           !(image && image->width == 1000 && inked(*image, 180, 260)));
   ASSERT_TRUE(image);
   ASSERT_EQ(image->width, 1000);
   EXPECT_TRUE(inked(*image, 180, 260)) << "the title at the picture's top left";
@@ -270,17 +275,19 @@ TEST_P(SdlWindowKeys, ArriveAsThePcKeyboardTypesThem) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, SdlWindowKeys,
-    ::testing::Values(TypedKey{"LowerA", {"type", "a"}, "1e61"}, TypedKey{"UpperA", {"key", "shift+a"}, "1e41"},
-                      TypedKey{"OSlash", {"type", "ø"}, "009b"}, TypedKey{"ARing", {"type", "å"}, "0086"},
-                      TypedKey{"AE", {"type", "æ"}, "0091"}, TypedKey{"Digit", {"type", "1"}, "0231"},
-                      TypedKey{"Enter", {"key", "Return"}, "1c0d"}, TypedKey{"Esc", {"key", "Escape"}, "011b"},
-                      TypedKey{"Up", {"key", "Up"}, "4800"}, TypedKey{"F10", {"key", "F10"}, "4400"},
-                      TypedKey{"ShiftF1", {"key", "shift+F1"}, "5400"}, TypedKey{"CtrlY", {"key", "ctrl+y"}, "1519"},
-                      TypedKey{"AltX", {"key", "alt+x"}, "2d00"}, TypedKey{"CtrlUp", {"key", "ctrl+Up"}, "8d00"},
-                      TypedKey{"CtrlKpMinus", {"key", "ctrl+KP_Subtract"}, "8e00"},
-                      TypedKey{"CtrlKp5", {"key", "ctrl+KP_5"}, "8f00"},
-                      TypedKey{"CtrlKpPlus", {"key", "ctrl+KP_Add"}, "9000"},
-                      TypedKey{"KpMinus", {"key", "KP_Subtract"}, "4a2d"}),
+    ::testing::Values(
+        TypedKey{"LowerA", {"type", "a"}, "1e61"}, TypedKey{"UpperA", {"key", "shift+a"}, "1e41"},
+        TypedKey{"OSlash", {"type", "ø"}, "009b"}, TypedKey{"ARing", {"type", "å"}, "0086"},
+        TypedKey{"AE", {"type", "æ"}, "0091"}, TypedKey{"Digit", {"type", "1"}, "0231"},
+        TypedKey{"Enter", {"key", "Return"}, "1c0d"}, TypedKey{"Esc", {"key", "Escape"}, "011b"},
+        TypedKey{"Up", {"key", "Up"}, "4800"}, TypedKey{"F10", {"key", "F10"}, "4400"},
+        TypedKey{"ShiftF1", {"key", "shift+F1"}, "5400"},
+        TypedKey{"CtrlY", {"key", "ctrl+y"}, "1519"}, TypedKey{"AltX", {"key", "alt+x"}, "2d00"},
+        TypedKey{"CtrlUp", {"key", "ctrl+Up"}, "8d00"},
+        TypedKey{"CtrlKpMinus", {"key", "ctrl+KP_Subtract"}, "8e00"},
+        TypedKey{"CtrlKp5", {"key", "ctrl+KP_5"}, "8f00"},
+        TypedKey{"CtrlKpPlus", {"key", "ctrl+KP_Add"}, "9000"},
+        TypedKey{"KpMinus", {"key", "KP_Subtract"}, "4a2d"}),
     [](const ::testing::TestParamInfo<TypedKey>& info) { return std::string(info.param.name); });
 
 TEST_F(SdlWindow, ScrollLockTogglesTheBiosFlagShownInTheTitle) {
@@ -314,20 +321,23 @@ std::vector<std::string> coordinateLines(const std::vector<std::string>& lines) 
 // ends with the window that a headless run gets from a script making the same moves.
 TEST_F(SdlWindow, ScrollLockMakesTheZoomWindowsArrowsLargeMoves) {
   ChildProcess reference;
-  ASSERT_TRUE(reference.start({TROLLDYP_BINARY, "--display", "none", "--keys",
-                               "{Esc}V{ScrollLock}{Right}{Right}{Enter}N{dump ref.json}"},
-                              dir_, {{"LSAN_OPTIONS", "suppressions=" TROLLDYP_SOURCE_DIR "/tests/sdl/lsan-sdl.supp"}},
-                              path("ref-out.txt"), path("ref-err.txt")));
+  ASSERT_TRUE(reference.start(
+      {TROLLDYP_BINARY, "--display", "none", "--keys",
+       "{Esc}V{ScrollLock}{Right}{Right}{Enter}N{dump ref.json}"},
+      dir_, {{"LSAN_OPTIONS", "suppressions=" TROLLDYP_SOURCE_DIR "/tests/sdl/lsan-sdl.supp"}},
+      path("ref-out.txt"), path("ref-err.txt")));
   EXPECT_EQ(reference.wait(kReactTimeout), 3);  // the script is used up in the menu
   std::ifstream in(path("ref.json"));
   const auto dump = nlohmann::json::parse(in, nullptr, false);
   ASSERT_FALSE(dump.is_discarded());
-  const std::vector<std::string> expected = coordinateLines(dump["text"].get<std::vector<std::string>>());
+  const std::vector<std::string> expected =
+      coordinateLines(dump["text"].get<std::vector<std::string>>());
   ASSERT_EQ(expected.size(), 4u);
 
   const WindowInfo window = launch({"--keys", "{Esc}V{dump zoom.json}"});
   ASSERT_TRUE(fileAfterWaiting("zoom.json")) << "the zoom window never waited for a key";
-  for (const char* key : {"Scroll_Lock", "Right", "Right", "Return", "n"}) server_.xdotool({"key", key});
+  for (const char* key : {"Scroll_Lock", "Right", "Right", "Return", "n"})
+    server_.xdotool({"key", key});
   ASSERT_EQ(loggedKeysAfterWaiting(4).size(), 4u);  // Scroll Lock itself is no keystroke
   EXPECT_EQ(closeAndConfirm(window), 0);
   std::vector<std::string> finalScreen;
@@ -343,7 +353,8 @@ TEST_F(SdlWindow, ClosingAsksFirstAndNoGoesOn) {
   server_.xdotool({"key", "--window", std::to_string(box->id), "Escape"});
   // "Nei": the box goes, the run goes on.
   const auto end = std::chrono::steady_clock::now() + kReactTimeout;
-  while (server_.window(box->id) && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(20ms);
+  while (server_.window(box->id) && std::chrono::steady_clock::now() < end)
+    std::this_thread::sleep_for(20ms);
   EXPECT_FALSE(server_.window(box->id));
   std::this_thread::sleep_for(200ms);
   EXPECT_TRUE(child_.running());
@@ -388,11 +399,12 @@ TEST(SdlWithoutDisplay, AutoAndSdlFailWithAClearMessage) {
     const char* display;
     const char* message;
   };
-  for (const Case c : {Case{"auto", "trolldyp: no display can be opened"}, Case{"sdl", "trolldyp: "}}) {
+  for (const Case c :
+       {Case{"auto", "trolldyp: no display can be opened"}, Case{"sdl", "trolldyp: "}}) {
     ChildProcess child;
     ASSERT_TRUE(child.start({TROLLDYP_BINARY, "--display", c.display}, dir,
-                            {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", ""}}, dir + "/out.txt",
-                            dir + "/err.txt"));
+                            {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", ""}},
+                            dir + "/out.txt", dir + "/err.txt"));
     EXPECT_EQ(child.wait(kStartTimeout), 2) << c.display;
     // One line of our own (the desktop libraries that SDL tries may add their own complaints).
     std::vector<std::string> ours;

@@ -78,8 +78,8 @@ bool XServer::start(std::string& why) {
     const int null = open("/dev/null", O_WRONLY);
     if (null >= 0) dup2(null, STDERR_FILENO);
     const std::string fd = std::to_string(fds[1]);
-    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
-           "-noreset", static_cast<char*>(nullptr));
+    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten",
+           "tcp", "-noreset", static_cast<char*>(nullptr));
     _exit(127);
   }
   ::close(fds[1]);
@@ -104,12 +104,13 @@ bool XServer::connect(std::string& why) {
     return false;
   }
   Client& x = *client_;
-  const bool loaded = x.load(x.openDisplay, "XOpenDisplay") && x.load(x.closeDisplay, "XCloseDisplay") &&
-                      x.load(x.defaultRoot, "XDefaultRootWindow") && x.load(x.queryTree, "XQueryTree") &&
-                      x.load(x.free, "XFree") && x.load(x.getAttributes, "XGetWindowAttributes") &&
-                      x.load(x.getImage, "XGetImage") && x.load(x.internAtom, "XInternAtom") &&
-                      x.load(x.getProperty, "XGetWindowProperty") && x.load(x.sendEvent, "XSendEvent") &&
-                      x.load(x.sync, "XSync") && x.load(x.setErrorHandler, "XSetErrorHandler");
+  const bool loaded =
+      x.load(x.openDisplay, "XOpenDisplay") && x.load(x.closeDisplay, "XCloseDisplay") &&
+      x.load(x.defaultRoot, "XDefaultRootWindow") && x.load(x.queryTree, "XQueryTree") &&
+      x.load(x.free, "XFree") && x.load(x.getAttributes, "XGetWindowAttributes") &&
+      x.load(x.getImage, "XGetImage") && x.load(x.internAtom, "XInternAtom") &&
+      x.load(x.getProperty, "XGetWindowProperty") && x.load(x.sendEvent, "XSendEvent") &&
+      x.load(x.sync, "XSync") && x.load(x.setErrorHandler, "XSetErrorHandler");
   if (!loaded) {
     why = "libX11 lacks a function the tests use";
     return false;
@@ -130,21 +131,24 @@ std::vector<WindowInfo> XServer::windows() {
   x.sync(x.display, False);
   ::Window root = 0, parent = 0, *children = nullptr;
   unsigned count = 0;
-  if (!x.queryTree(x.display, x.defaultRoot(x.display), &root, &parent, &children, &count)) return found;
+  if (!x.queryTree(x.display, x.defaultRoot(x.display), &root, &parent, &children, &count))
+    return found;
   const Atom netName = x.internAtom(x.display, "_NET_WM_NAME", False);
   const Atom utf8 = x.internAtom(x.display, "UTF8_STRING", False);
   for (unsigned i = 0; i < count; ++i) {
     XWindowAttributes attributes;
-    if (!x.getAttributes(x.display, children[i], &attributes) || attributes.map_state != IsViewable) continue;
-    WindowInfo info{children[i], "", attributes.x, attributes.y, attributes.width, attributes.height};
+    if (!x.getAttributes(x.display, children[i], &attributes) || attributes.map_state != IsViewable)
+      continue;
+    WindowInfo info{children[i],      "", attributes.x, attributes.y, attributes.width,
+                    attributes.height};
     Atom type = 0;
     int format = 0;
     unsigned long items = 0, after = 0;
     unsigned char* data = nullptr;
     for (const Atom property : {netName, Atom(XA_WM_NAME)}) {
       if (x.getProperty(x.display, children[i], property, 0, 1024, False,
-                        property == netName ? utf8 : Atom(AnyPropertyType), &type, &format, &items, &after,
-                        &data) == Success &&
+                        property == netName ? utf8 : Atom(AnyPropertyType), &type, &format, &items,
+                        &after, &data) == Success &&
           data) {
         info.title.assign(reinterpret_cast<const char*>(data), items);
         x.free(data);
@@ -158,7 +162,8 @@ std::vector<WindowInfo> XServer::windows() {
   return found;
 }
 
-std::optional<WindowInfo> XServer::waitForWindow(const std::string& prefix, std::chrono::milliseconds timeout,
+std::optional<WindowInfo> XServer::waitForWindow(const std::string& prefix,
+                                                 std::chrono::milliseconds timeout,
                                                  XWindow except) {
   const auto end = std::chrono::steady_clock::now() + timeout;
   do {
@@ -188,7 +193,10 @@ std::optional<Image> XServer::capture(XWindow id) {
   for (int y = 0; y < out.height; ++y)
     for (int x = 0; x < out.width; ++x) {
       std::uint32_t value = 0;
-      std::memcpy(&value, image->data + std::size_t(y) * std::size_t(image->bytes_per_line) + std::size_t(x) * 4, 4);
+      std::memcpy(
+          &value,
+          image->data + std::size_t(y) * std::size_t(image->bytes_per_line) + std::size_t(x) * 4,
+          4);
       const std::size_t i = (std::size_t(y) * std::size_t(out.width) + std::size_t(x)) * 3;
       out.rgb[i] = static_cast<std::uint8_t>((value & image->red_mask) >> 16);
       out.rgb[i + 1] = static_cast<std::uint8_t>((value & image->green_mask) >> 8);

@@ -50,8 +50,8 @@ class XServer {
   std::vector<WindowInfo> windows();
   // Waits until a viewable window whose title starts with `prefix` and that is not `except`
   // exists.
-  std::optional<WindowInfo> waitForWindow(const std::string& prefix, std::chrono::milliseconds timeout,
-                                          XWindow except = 0);
+  std::optional<WindowInfo> waitForWindow(const std::string& prefix,
+                                          std::chrono::milliseconds timeout, XWindow except = 0);
   std::optional<WindowInfo> window(XWindow id);
 
   // The window's contents as the screen shows them.

@@ -20,7 +20,8 @@ class Boxes : public ShellTest {
 };
 
 // Double frame characters.
-constexpr std::uint8_t kTopLeft = 0xC9, kTopRight = 0xBB, kBottomLeft = 0xC8, kBottomRight = 0xBC, kHorizontal = 0xCD;
+constexpr std::uint8_t kTopLeft = 0xC9, kTopRight = 0xBB, kBottomLeft = 0xC8, kBottomRight = 0xBC,
+                       kHorizontal = 0xCD;
 
 const char* const kHelpLines[9] = {
     "ESC      - Til menyen.                   "_cp,
@@ -45,16 +46,20 @@ void expectHelpBox(int depth) {
   EXPECT_EQ(ShellTest::text(34, 5, 7), " HJELP ");
   EXPECT_EQ(ShellTest::text(12, 6, 51), std::string(51, ' '));
   // The heading in the frame attribute, centred in the 51 columns of the inside.
-  EXPECT_EQ(ShellTest::text(12, 7, 51), std::string(6, ' ') + "Tastekoder som gjelder på grafikkskjerm"_cp + std::string(6, ' '));
+  EXPECT_EQ(
+      ShellTest::text(12, 7, 51),
+      std::string(6, ' ') + "Tastekoder som gjelder på grafikkskjerm"_cp + std::string(6, ' '));
   EXPECT_TRUE(ShellTest::allAttr(18, 7, 39, 0x71));
   EXPECT_TRUE(ShellTest::allAttr(12, 7, 6, 0x70));
   for (int i = 0; i < 9; ++i) {
     SCOPED_TRACE(i);
     ASSERT_EQ(std::string(kHelpLines[i]).size(), 41u);
-    EXPECT_EQ(ShellTest::text(12, 9 + i, 51), std::string(5, ' ') + kHelpLines[i] + std::string(5, ' '));
+    EXPECT_EQ(ShellTest::text(12, 9 + i, 51),
+              std::string(5, ' ') + kHelpLines[i] + std::string(5, ' '));
     EXPECT_TRUE(ShellTest::allAttr(12, 9 + i, 51, 0x70));
   }
-  EXPECT_EQ(ShellTest::text(12, 19, 51), std::string(19, ' ') + "Trykk en tast" + std::string(19, ' '));
+  EXPECT_EQ(ShellTest::text(12, 19, 51),
+            std::string(19, ' ') + "Trykk en tast" + std::string(19, ' '));
   EXPECT_TRUE(ShellTest::allAttr(31, 19, 13, 0xF0));  // blinking
   EXPECT_TRUE(ShellTest::allAttr(12, 20, 51, 0x70));
   // The shadow: two columns to the right, one row below.
@@ -68,10 +73,12 @@ void expectAboutBox(int depth) {
   EXPECT_EQ(ShellTest::charAt(66, 22), kBottomRight);
   EXPECT_TRUE(ShellTest::allAttr(14, 7, 53, 0x5E));
   for (int x = 15; x <= 65; ++x) EXPECT_EQ(ShellTest::charAt(x, 7), kHorizontal) << x;  // no title
-  EXPECT_EQ(ShellTest::text(15, 9, 51), std::string(18, ' ') + "TROLLDYP v2.01" + std::string(19, ' '));
+  EXPECT_EQ(ShellTest::text(15, 9, 51),
+            std::string(18, ' ') + "TROLLDYP v2.01" + std::string(19, ' '));
   EXPECT_TRUE(ShellTest::allAttr(33, 9, 14, 0x5E));
-  EXPECT_EQ(ShellTest::text(15, 11, 51),
-            std::string(3, ' ') + "Program for utforsking av Mandelbrot-mengden."_cp + std::string(3, ' '));
+  EXPECT_EQ(ShellTest::text(15, 11, 51), std::string(3, ' ') +
+                                             "Program for utforsking av Mandelbrot-mengden."_cp +
+                                             std::string(3, ' '));
   EXPECT_TRUE(ShellTest::allAttr(15, 11, 51, 0x5F));
   // The four credit lines, each centred, one of them with the date.
   std::string credits;
@@ -85,8 +92,10 @@ void expectAboutBox(int depth) {
     credits += inside;
   }
   EXPECT_NE(credits.find("10/8-1992"), std::string::npos);
-  for (int y : {8, 10, 12, 13, 18, 19, 21}) EXPECT_EQ(ShellTest::text(15, y, 51), std::string(51, ' ')) << y;
-  EXPECT_EQ(ShellTest::text(15, 20, 51), std::string(19, ' ') + "Trykk en tast" + std::string(19, ' '));
+  for (int y : {8, 10, 12, 13, 18, 19, 21})
+    EXPECT_EQ(ShellTest::text(15, y, 51), std::string(51, ' ')) << y;
+  EXPECT_EQ(ShellTest::text(15, 20, 51),
+            std::string(19, ' ') + "Trykk en tast" + std::string(19, ' '));
   EXPECT_TRUE(ShellTest::allAttr(34, 20, 13, 0xDF));
 }
 

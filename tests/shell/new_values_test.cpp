@@ -54,14 +54,17 @@ TEST_F(RealFieldTest, AFieldLeftAsShownKeepsTheExactValueAndAChangedOneReadsAsAt
     double stored;
     const char* shown;
   } cases[] = {
-      {"Enter, text as shown", pointThree, "", false, kKeyEnter, kKeyEnter, pointThree, "                 0.3"},
-      {"Down, zoomed value", -0.028013392857142858, "", false, kKeyDown, kKeyDown, -0.028013392857142858,
-       "-0.02801339285714286"},
-      {"Enter, value wider than the field", -1.2345678901234567e-100, "", false, kKeyEnter, kKeyEnter,
-       -1.2345678901234567e-100, "-1.234567890123e-100"},
-      {"the shown digits typed anew", pointThree, "0.3", true, kKeyEnter, kKeyEnter, 0.3, "                 0.3"},
+      {"Enter, text as shown", pointThree, "", false, kKeyEnter, kKeyEnter, pointThree,
+       "                 0.3"},
+      {"Down, zoomed value", -0.028013392857142858, "", false, kKeyDown, kKeyDown,
+       -0.028013392857142858, "-0.02801339285714286"},
+      {"Enter, value wider than the field", -1.2345678901234567e-100, "", false, kKeyEnter,
+       kKeyEnter, -1.2345678901234567e-100, "-1.234567890123e-100"},
+      {"the shown digits typed anew", pointThree, "0.3", true, kKeyEnter, kKeyEnter, 0.3,
+       "                 0.3"},
       {"a new number", -2.11, "2.5e-3", true, kKeyEnter, kKeyEnter, 0.0025, "              0.0025"},
-      {"text that reads as no number", -2.11, "abc", true, kKeyEnter, kKeyEnter, 0.0, "                   0"},
+      {"text that reads as no number", -2.11, "abc", true, kKeyEnter, kKeyEnter, 0.0,
+       "                   0"},
       {"Esc after a change", -2.11, "1e5", true, kKeyEsc, kKeyEsc, -2.11, "               -2.11"},
   };
   for (const auto& c : cases) {

@@ -114,7 +114,9 @@ class ShellTest : public ::testing::Test {
     for (std::uint16_t k : keys) host.steps.push_back({{k}, {}});
   }
   // Queues keystrokes that enter the buffer together at one wait.
-  void pressTogether(std::vector<std::uint16_t> keys) { host.steps.push_back({std::move(keys), {}}); }
+  void pressTogether(std::vector<std::uint16_t> keys) {
+    host.steps.push_back({std::move(keys), {}});
+  }
   // Queues a check that runs at the next wait, before the next queued keystroke is typed.
   void atWait(std::function<void()> check) { host.steps.push_back({{}, std::move(check)}); }
   int stepsLeft() const { return static_cast<int>(host.steps.size()); }
@@ -130,14 +132,18 @@ class ShellTest : public ::testing::Test {
     return -1;
   }
 
-
  public:
   static pc::FarPtr cellAddress(int x, int y) {
-    const std::uint16_t segment = bda::videoMode() == 7 ? pc::kMonoTextSegment : pc::kColourTextSegment;
+    const std::uint16_t segment =
+        bda::videoMode() == 7 ? pc::kMonoTextSegment : pc::kColourTextSegment;
     return pc::FarPtr{segment, static_cast<std::uint16_t>(((y - 1) * 80 + (x - 1)) * 2)};
   }
-  static std::uint8_t charAt(int x, int y) { return static_cast<std::uint8_t>(pc::readWord(cellAddress(x, y)) & 0xFF); }
-  static std::uint8_t attrAt(int x, int y) { return static_cast<std::uint8_t>(pc::readWord(cellAddress(x, y)) >> 8); }
+  static std::uint8_t charAt(int x, int y) {
+    return static_cast<std::uint8_t>(pc::readWord(cellAddress(x, y)) & 0xFF);
+  }
+  static std::uint8_t attrAt(int x, int y) {
+    return static_cast<std::uint8_t>(pc::readWord(cellAddress(x, y)) >> 8);
+  }
   // The code page 865 bytes of count cells from (x, y).
   static std::string text(int x, int y, int count) {
     std::string s;

@@ -24,11 +24,8 @@ TEST_F(Startup, RunsInTwentyFiveRowsAndGivesTheStartupModeBack) {
     pc::AdapterKind adapter;
     int rows;
   } cases[] = {
-      {pc::AdapterKind::Ega, 25},
-      {pc::AdapterKind::Ega, 43},
-      {pc::AdapterKind::Vga, 25},
-      {pc::AdapterKind::Vga, 43},
-      {pc::AdapterKind::Vga, 50},
+      {pc::AdapterKind::Ega, 25}, {pc::AdapterKind::Ega, 43}, {pc::AdapterKind::Vga, 25},
+      {pc::AdapterKind::Vga, 43}, {pc::AdapterKind::Vga, 50},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.rows);
@@ -44,7 +41,9 @@ TEST_F(Startup, RunsInTwentyFiveRowsAndGivesTheStartupModeBack) {
       EXPECT_FALSE(hardwareCursorShown());
     });
     press({kEsc});
-    atWait([] { EXPECT_EQ(text(6, 5, 29), std::string(11, '\xcd') + " MENY " + std::string(12, '\xcd')); });
+    atWait([] {
+      EXPECT_EQ(text(6, 5, 29), std::string(11, '\xcd') + " MENY " + std::string(12, '\xcd'));
+    });
     press({letter('a')});
     EXPECT_EQ(exitCodeOf(programMain), 0);
     EXPECT_EQ(stepsLeft(), 0);
@@ -96,8 +95,9 @@ TEST_F(Startup, FatalErrorsLeaveTheTitleAndTheMessageOnTheScreenAsFound) {
       {pc::AdapterKind::Mono, 600, 25, "Trenger EGA kort med minst 128kb RAM, samt fargeskjerm"},
       {pc::AdapterKind::Ega64, 600, 43, "Trenger EGA kort med minst 128kb RAM, samt fargeskjerm"},
       {pc::AdapterKind::Ega, 0, 25, "For lite minne tilgjengelig"},
-      {pc::AdapterKind::Ega, 109, 43, "For lite minne tilgjengelig"},   // one row short
-      {pc::AdapterKind::Ega, 173, 25, "For lite minne tilgjengelig"},   // the rows, not the work buffer
+      {pc::AdapterKind::Ega, 109, 43, "For lite minne tilgjengelig"},  // one row short
+      {pc::AdapterKind::Ega, 173, 25,
+       "For lite minne tilgjengelig"},  // the rows, not the work buffer
       {pc::AdapterKind::Ega, 174, 43, "Ikke nok minne til filpakkefunksjoner"},
       {pc::AdapterKind::Ega, 250, 25, "Ikke nok minne til filpakkefunksjoner"},
   };

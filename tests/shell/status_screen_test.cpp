@@ -17,26 +17,31 @@ constexpr std::uint16_t word(std::uint8_t character, std::uint8_t attribute) {
 }
 
 // The status screen as it must stand, cell by cell, for these seven panel lines.
-std::vector<std::uint16_t> expectedScreen(const std::vector<std::string>& panelLines, std::uint8_t attr) {
+std::vector<std::uint16_t> expectedScreen(const std::vector<std::string>& panelLines,
+                                          std::uint8_t attr) {
   std::vector<std::uint16_t> cells(80 * 25, word(0xB0, attr));
   auto put = [&](int x, int y, std::uint8_t c) { cells[(y - 1) * 80 + (x - 1)] = word(c, attr); };
-  const std::string title = std::string(" ") + kProgramName + " " + kProgramVersion + kTitleRowCredit;
-  for (int x = 1; x <= 80; ++x) put(x, 1, x <= int(title.size()) ? std::uint8_t(title[x - 1]) : ' ');
+  const std::string title =
+      std::string(" ") + kProgramName + " " + kProgramVersion + kTitleRowCredit;
+  for (int x = 1; x <= 80; ++x)
+    put(x, 1, x <= int(title.size()) ? std::uint8_t(title[x - 1]) : ' ');
   put(53, 18, 0xDA);
   for (int x = 54; x <= 80; ++x) put(x, 18, 0xC4);
   for (int y = 19; y <= 25; ++y) {
     put(53, y, 0xB3);
     const std::string& line = panelLines[y - 19];
-    for (int x = 54; x <= 80; ++x) put(x, y, x - 54 < int(line.size()) ? std::uint8_t(line[x - 54]) : ' ');
+    for (int x = 54; x <= 80; ++x)
+      put(x, y, x - 54 < int(line.size()) ? std::uint8_t(line[x - 54]) : ' ');
   }
   return cells;
 }
 
 TEST_F(StatusScreen, EveryCellOfTheDefaultPictureInColour) {
   showStatus();
-  EXPECT_EQ(screenWords(), expectedScreen({"Maks iterasjoner: 320", "X1 : -2.11", "X2 : 1.12", "Y1 : -1.25",
-                                           "Y2 : 1.25", "Linjer: 0/350 (0.00%)", "Tid: 00:00:00"},
-                                          0x1F));
+  EXPECT_EQ(screenWords(),
+            expectedScreen({"Maks iterasjoner: 320", "X1 : -2.11", "X2 : 1.12", "Y1 : -1.25",
+                            "Y2 : 1.25", "Linjer: 0/350 (0.00%)", "Tid: 00:00:00"},
+                           0x1F));
   EXPECT_EQ(rowText(1).rfind(" TROLLDYP v2.01", 0), 0u);
   EXPECT_NE(rowText(1).find("10/8-1992"), std::string::npos);
 }
@@ -54,9 +59,10 @@ TEST_F(StatusScreen, ARedrawReplacesLongerValuesWholly) {
   picture.linesDone = 7;
   picture.timeUsed = 19;
   showStatus();
-  EXPECT_EQ(screenWords(), expectedScreen({"Maks iterasjoner: 320", "X1 : -2.11", "X2 : 1.12", "Y1 : -1.25",
-                                           "Y2 : 1.25", "Linjer: 7/350 (2.00%)", "Tid: 00:00:01"},
-                                          0x1F));
+  EXPECT_EQ(screenWords(),
+            expectedScreen({"Maks iterasjoner: 320", "X1 : -2.11", "X2 : 1.12", "Y1 : -1.25",
+                            "Y2 : 1.25", "Linjer: 7/350 (2.00%)", "Tid: 00:00:01"},
+                           0x1F));
 }
 
 TEST_F(StatusScreen, CoordinatesShowSixteenSignificantDigits) {
@@ -106,9 +112,9 @@ TEST_F(StatusScreen, ACoordinateTooWideForThePanelKeepsTheRowBelowIntact) {
   picture.xMin = -1.234567890123457e-05;
   picture.yMin = -1.234567890123457e-05;
   showStatus();
-  EXPECT_EQ(screenWords(), expectedScreen({"Maks iterasjoner: 320", "X1 : -1.23456789012346e-05", "X2 : 1.12",
-                                           "Y1 : -1.23456789012346e-05", "Y2 : 1.25", "Linjer: 0/350 (0.00%)",
-                                           "Tid: 00:00:00"},
+  EXPECT_EQ(screenWords(), expectedScreen({"Maks iterasjoner: 320", "X1 : -1.23456789012346e-05",
+                                           "X2 : 1.12", "Y1 : -1.23456789012346e-05", "Y2 : 1.25",
+                                           "Linjer: 0/350 (0.00%)", "Tid: 00:00:00"},
                                           0x1F));
 }
 
@@ -117,12 +123,9 @@ TEST_F(StatusScreen, LinesShowTheCountAndTheShareWithTwoDecimals) {
     std::int16_t linesDone;
     const char* shown;
   } cases[] = {
-      {0, "Linjer: 0/350 (0.00%)"},
-      {1, "Linjer: 1/350 (0.29%)"},
-      {2, "Linjer: 2/350 (0.57%)"},
-      {175, "Linjer: 175/350 (50.00%)"},
-      {349, "Linjer: 349/350 (99.71%)"},
-      {350, "Linjer: 350/350 (100.00%)"},
+      {0, "Linjer: 0/350 (0.00%)"},      {1, "Linjer: 1/350 (0.29%)"},
+      {2, "Linjer: 2/350 (0.57%)"},      {175, "Linjer: 175/350 (50.00%)"},
+      {349, "Linjer: 349/350 (99.71%)"}, {350, "Linjer: 350/350 (100.00%)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.shown);
@@ -166,8 +169,10 @@ TEST_F(StatusScreen, IterationLimitIsShownSigned) {
 TEST_F(StatusScreen, ColourSchemeFollowsTheVideoMode) {
   // Entries in declaration order: screen, menu text, menu frame, menu bar, error text, error
   // frame, help text, help frame, about text, about frame, dialog text, dialog frame.
-  const std::uint8_t colour[12] = {0x1F, 0x1F, 0x1F, 0x30, 0x4F, 0x47, 0x70, 0x71, 0x5F, 0x5E, 0x3F, 0x3E};
-  const std::uint8_t mono[12] = {0x07, 0x0F, 0x07, 0x70, 0x70, 0x70, 0x0F, 0x07, 0x0F, 0x07, 0x0F, 0x07};
+  const std::uint8_t colour[12] = {0x1F, 0x1F, 0x1F, 0x30, 0x4F, 0x47,
+                                   0x70, 0x71, 0x5F, 0x5E, 0x3F, 0x3E};
+  const std::uint8_t mono[12] = {0x07, 0x0F, 0x07, 0x70, 0x70, 0x70,
+                                 0x0F, 0x07, 0x0F, 0x07, 0x0F, 0x07};
   static_assert(sizeof(ColourScheme) == 12);
 
   showStatus();
@@ -178,9 +183,10 @@ TEST_F(StatusScreen, ColourSchemeFollowsTheVideoMode) {
   ASSERT_EQ(bda::videoMode(), 7);
   showStatus();
   EXPECT_EQ(std::memcmp(&colourScheme, mono, 12), 0);
-  EXPECT_EQ(screenWords(), expectedScreen({"Maks iterasjoner: 320", "X1 : -2.11", "X2 : 1.12", "Y1 : -1.25",
-                                           "Y2 : 1.25", "Linjer: 0/350 (0.00%)", "Tid: 00:00:00"},
-                                          0x07));
+  EXPECT_EQ(screenWords(),
+            expectedScreen({"Maks iterasjoner: 320", "X1 : -2.11", "X2 : 1.12", "Y1 : -1.25",
+                            "Y2 : 1.25", "Linjer: 0/350 (0.00%)", "Tid: 00:00:00"},
+                           0x07));
 }
 
 }  // namespace

@@ -22,9 +22,10 @@ constexpr std::array<std::uint8_t, 32> kScan20To3F = {
     0x0B, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08,  // 0 1 2 3 4 5 6 7
     0x09, 0x0A, 0x27, 0x27, 0x33, 0x0D, 0x34, 0x35,  // 8 9 : ; < = > ?
 };
-constexpr std::array<std::uint8_t, 6> kScan5BTo60 = {0x1A, 0x2B, 0x1B, 0x07, 0x0C, 0x29};  // [ \ ] ^ _ `
-constexpr std::array<std::uint8_t, 4> kScan7BTo7E = {0x1A, 0x2B, 0x1B, 0x29};              // { | } ~
-constexpr std::uint8_t kScan40 = 0x03;                                                      // @
+constexpr std::array<std::uint8_t, 6> kScan5BTo60 = {0x1A, 0x2B, 0x1B,
+                                                     0x07, 0x0C, 0x29};        // [ \ ] ^ _ `
+constexpr std::array<std::uint8_t, 4> kScan7BTo7E = {0x1A, 0x2B, 0x1B, 0x29};  // { | } ~
+constexpr std::uint8_t kScan40 = 0x03;                                         // @
 
 constexpr std::uint16_t word(std::uint8_t scan, std::uint8_t character) {
   return static_cast<std::uint16_t>(scan << 8 | character);
@@ -36,11 +37,11 @@ struct NamedKey {
 };
 
 constexpr NamedKey kFixedNames[] = {
-    {"Enter", 0x1C0D},     {"Esc", 0x011B},          {"Tab", 0x0F09},      {"Backspace", 0x0E08},
-    {"Space", 0x3920},     {"Up", 0x4800},           {"Down", 0x5000},     {"Left", 0x4B00},
-    {"Right", 0x4D00},     {"Home", 0x4700},         {"End", 0x4F00},      {"PgUp", 0x4900},
-    {"PgDn", 0x5100},      {"Ins", 0x5200},          {"Del", 0x5300},      {"Ctrl-Up", 0x8D00},
-    {"Ctrl-KpMinus", 0x8E00}, {"Ctrl-Kp5", 0x8F00},  {"Ctrl-KpPlus", 0x9000},
+    {"Enter", 0x1C0D},        {"Esc", 0x011B},      {"Tab", 0x0F09},         {"Backspace", 0x0E08},
+    {"Space", 0x3920},        {"Up", 0x4800},       {"Down", 0x5000},        {"Left", 0x4B00},
+    {"Right", 0x4D00},        {"Home", 0x4700},     {"End", 0x4F00},         {"PgUp", 0x4900},
+    {"PgDn", 0x5100},         {"Ins", 0x5200},      {"Del", 0x5300},         {"Ctrl-Up", 0x8D00},
+    {"Ctrl-KpMinus", 0x8E00}, {"Ctrl-Kp5", 0x8F00}, {"Ctrl-KpPlus", 0x9000},
 };
 
 constexpr std::uint8_t kF1Scan = 59;
@@ -105,7 +106,8 @@ class Parser {
         i += 3;
       } else {
         std::size_t close = i + 1;
-        while (close < chars_.size() && chars_[close] != U'}' && !isLineBreak(chars_[close])) ++close;
+        while (close < chars_.size() && chars_[close] != U'}' && !isLineBreak(chars_[close]))
+          ++close;
         if (close >= chars_.size() || chars_[close] != U'}') {
           fail(position, "unclosed {");
           return std::nullopt;
@@ -133,11 +135,12 @@ class Parser {
   bool typeCharacter(char32_t c, std::size_t position) {
     if (c == U'\t') return addKeystroke(0x0F09);
     const auto byte = cp865::fromUnicode(c);
-    if (!byte) return fail(position, "the character " + codePointName(c) + " is not in code page 865");
+    if (!byte)
+      return fail(position, "the character " + codePointName(c) + " is not in code page 865");
     const auto keystroke = characterKeystroke(*byte);
     if (!keystroke)
       return fail(position, "the control character " + codePointName(c) +
-                                 " cannot be typed as it is; use a named key or {key HHHH}");
+                                " cannot be typed as it is; use a named key or {key HHHH}");
     return addKeystroke(*keystroke);
   }
 
@@ -165,19 +168,22 @@ class Parser {
   bool namedToken(const std::string& name, std::size_t position) {
     const std::size_t blank = name.find(' ');
     const std::string_view word = std::string_view(name).substr(0, blank);
-    const std::string_view argument =
-        blank == std::string::npos ? std::string_view{} : trimBlanks(std::string_view(name).substr(blank + 1));
+    const std::string_view argument = blank == std::string::npos
+                                          ? std::string_view{}
+                                          : trimBlanks(std::string_view(name).substr(blank + 1));
 
     if (word == "key") {
       const auto keystroke = parseHexWord(argument);
-      if (!keystroke) return fail(position, "{key} needs a keystroke of four hex digits, as in {key 1C0D}");
+      if (!keystroke)
+        return fail(position, "{key} needs a keystroke of four hex digits, as in {key 1C0D}");
       return addKeystroke(*keystroke);
     }
     if (word == "poll") {
       if (pendingPoll_) return fail(pollPosition_, "{poll} must be followed by a keystroke");
       const auto count = parseCount(argument);
       if (!count)
-        return fail(position, "{poll} needs a number of key checks from 1 to " + std::to_string(kMaxPollChecks));
+        return fail(position, "{poll} needs a number of key checks from 1 to " +
+                                  std::to_string(kMaxPollChecks));
       pendingPoll_ = count;
       pollPosition_ = position;
       return true;
@@ -224,13 +230,15 @@ std::optional<std::uint16_t> namedKeystroke(std::string_view name) {
   }
   for (int letter = 0; letter < 26; ++letter) {
     const char upper = static_cast<char>('A' + letter);
-    if (name == std::string("Ctrl-") + upper) return word(kLetterScan[std::size_t(letter)], static_cast<std::uint8_t>(letter + 1));
+    if (name == std::string("Ctrl-") + upper)
+      return word(kLetterScan[std::size_t(letter)], static_cast<std::uint8_t>(letter + 1));
     if (name == std::string("Alt-") + upper) return word(kLetterScan[std::size_t(letter)], 0);
   }
   return std::nullopt;
 }
 
-std::optional<std::vector<ScriptToken>> parseKeyScript(std::string_view script, std::string& error) {
+std::optional<std::vector<ScriptToken>> parseKeyScript(std::string_view script,
+                                                       std::string& error) {
   std::vector<char32_t> characters;
   std::size_t pos = 0;
   while (pos < script.size()) {

@@ -28,8 +28,8 @@ struct ScriptToken {
   std::uint16_t keystroke = 0;  // scan code high byte, character low byte
   // Keystrokes after {poll N}: the number of key checks at which the keystroke enters.
   std::optional<std::uint32_t> pollChecks;
-  std::string path;             // Snap and Dump: the file, as written in the script
-  int writtenTokens = 1;        // tokens of the script this stands for ({poll N}x counts two)
+  std::string path;       // Snap and Dump: the file, as written in the script
+  int writtenTokens = 1;  // tokens of the script this stands for ({poll N}x counts two)
 };
 
 // The largest N that {poll N} accepts.

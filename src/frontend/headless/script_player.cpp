@@ -33,7 +33,8 @@ bool ScriptPlayer::needsFonts(const std::vector<ScriptToken>& tokens) {
 
 std::size_t ScriptPlayer::tokensLeft() const {
   std::size_t left = 0;
-  for (std::size_t i = next_; i < tokens_.size(); ++i) left += std::size_t(tokens_[i].writtenTokens);
+  for (std::size_t i = next_; i < tokens_.size(); ++i)
+    left += std::size_t(tokens_[i].writtenTokens);
   return left;
 }
 
@@ -67,11 +68,8 @@ void ScriptPlayer::store(const ScriptToken& token) {
 void ScriptPlayer::carryOut(const ScriptToken& token) {
   std::string error;
   switch (token.kind) {
-    case TokenKind::Keystroke:
-      break;
-    case TokenKind::ScrollLock:
-      bios::toggleScrollLock();
-      break;
+    case TokenKind::Keystroke: break;
+    case TokenKind::ScrollLock: bios::toggleScrollLock(); break;
     case TokenKind::Snap: {
       static const render::Fonts kNoFonts;
       const render::Frame frame = render::renderFrame(pc::machine(), fonts_ ? *fonts_ : kNoFonts);

@@ -48,7 +48,8 @@ class ScriptPlayer {
   std::vector<ScriptToken> tokens_;
   const render::Fonts* fonts_;
   std::size_t next_ = 0;
-  std::uint32_t checksCounted_ = 0;  // checks with an empty buffer since the last keystroke was stored
+  std::uint32_t checksCounted_ =
+      0;  // checks with an empty buffer since the last keystroke was stored
 };
 
 }  // namespace headless

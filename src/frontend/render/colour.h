@@ -15,7 +15,8 @@ struct Rgb {
 // 4, 3 add a third (55h) to red, green and blue. Bits 6 and 7 are not wired.
 constexpr Rgb egaColour(std::uint8_t value) {
   const auto level = [value](int primaryBit, int secondaryBit) {
-    return static_cast<std::uint8_t>(((value >> primaryBit) & 1) * 0xAA + ((value >> secondaryBit) & 1) * 0x55);
+    return static_cast<std::uint8_t>(((value >> primaryBit) & 1) * 0xAA +
+                                     ((value >> secondaryBit) & 1) * 0x55);
   };
   return {level(2, 5), level(1, 4), level(0, 3)};
 }
@@ -34,7 +35,8 @@ struct CellLook {
 
 // A colour text mode: bits 0..3 foreground, 4..6 background, both through the palette; bit 7 blink.
 constexpr CellLook colourCellLook(std::uint8_t attribute, const Rgb (&palette)[16]) {
-  return {palette[attribute & 0x0F], palette[(attribute >> 4) & 0x07], (attribute & 0x80) != 0, false};
+  return {palette[attribute & 0x0F], palette[(attribute >> 4) & 0x07], (attribute & 0x80) != 0,
+          false};
 }
 
 // The monochrome display: 70h (any bits 3 and 7) is reverse video, black on light grey; 00h, 08h,

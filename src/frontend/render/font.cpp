@@ -24,10 +24,16 @@ std::optional<std::vector<std::uint8_t>> readGzipFile(const std::string& path) {
   bool ok = true;
   for (;;) {
     const int n = gzread(file, chunk, sizeof chunk);
-    if (n < 0) { ok = false; break; }
+    if (n < 0) {
+      ok = false;
+      break;
+    }
     if (n == 0) break;
     bytes.insert(bytes.end(), chunk, chunk + n);
-    if (bytes.size() > kMaxFontFileBytes) { ok = false; break; }
+    if (bytes.size() > kMaxFontFileBytes) {
+      ok = false;
+      break;
+    }
   }
   gzclose(file);
   if (!ok) return std::nullopt;
@@ -59,8 +65,8 @@ std::optional<Font> loadPsfFont(const std::string& path, int expectedHeight, std
   }
   const int height = b[3];
   if (height != expectedHeight) {
-    error = "the font file " + path + " has glyphs " + std::to_string(height) + " lines high, not " +
-            std::to_string(expectedHeight);
+    error = "the font file " + path + " has glyphs " + std::to_string(height) +
+            " lines high, not " + std::to_string(expectedHeight);
     return std::nullopt;
   }
   const std::size_t glyphCount = (b[2] & kPsf1Mode512) ? 512 : 256;
@@ -71,8 +77,9 @@ std::optional<Font> loadPsfFont(const std::string& path, int expectedHeight, std
   }
   Font font;
   font.height = height;
-  font.glyphs.assign(b.begin() + kPsf1HeaderSize,
-                     b.begin() + std::ptrdiff_t(kPsf1HeaderSize + kGlyphsUsed * std::size_t(height)));
+  font.glyphs.assign(
+      b.begin() + kPsf1HeaderSize,
+      b.begin() + std::ptrdiff_t(kPsf1HeaderSize + kGlyphsUsed * std::size_t(height)));
   return font;
 }
 

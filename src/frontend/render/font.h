@@ -15,8 +15,8 @@
 namespace render {
 
 struct Font {
-  int height = 0;                     // scan lines per glyph
-  std::vector<std::uint8_t> glyphs;   // 256 glyphs of `height` bytes each
+  int height = 0;                    // scan lines per glyph
+  std::vector<std::uint8_t> glyphs;  // 256 glyphs of `height` bytes each
 
   const std::uint8_t* glyph(std::uint8_t character) const {
     return glyphs.data() + std::size_t(character) * std::size_t(height);
@@ -45,6 +45,8 @@ std::optional<Font> loadPsfFont(const std::string& path, int expectedHeight, std
 // Finds and reads the three fonts in the folders (the first folder holding a file wins). On
 // failure returns nothing and a one-line message naming the file and the package console-data.
 std::optional<Fonts> loadFonts(const std::vector<std::string>& folders, std::string& error);
-inline std::optional<Fonts> loadFonts(std::string& error) { return loadFonts(defaultFontFolders(), error); }
+inline std::optional<Fonts> loadFonts(std::string& error) {
+  return loadFonts(defaultFontFolders(), error);
+}
 
 }  // namespace render

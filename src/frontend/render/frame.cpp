@@ -55,7 +55,8 @@ void renderText(const pc::Machine& machine, const Fonts& fonts, Phase phase, Fra
   if (underlineLine >= cellHeight) underlineLine = cellHeight - 1;
   const std::size_t stride = std::size_t(out.width) * 3;
 
-  const std::optional<CursorView> cursor = phase.cursorVisible ? visibleCursor(machine) : std::nullopt;
+  const std::optional<CursorView> cursor =
+      phase.cursorVisible ? visibleCursor(machine) : std::nullopt;
 
   for (int row = 0; row < rows; ++row) {
     for (int column = 0; column < columns; ++column) {
@@ -68,7 +69,8 @@ void renderText(const pc::Machine& machine, const Fonts& fonts, Phase phase, Fra
       const std::uint8_t* glyph = font.glyph(character);
       const bool cursorHere = cursor && cursor->cell == cell;
 
-      std::uint8_t* top = out.rgb.data() + std::size_t(row * cellHeight) * stride + std::size_t(column) * kCellWidth * 3;
+      std::uint8_t* top = out.rgb.data() + std::size_t(row * cellHeight) * stride +
+                          std::size_t(column) * kCellWidth * 3;
       for (int line = 0; line < cellHeight; ++line) {
         std::uint8_t bits = line < font.height ? glyph[line] : 0;
         if (look.underline && line == underlineLine) bits = 0xFF;
@@ -95,10 +97,13 @@ void renderGraphics(const pc::Machine& machine, Frame& out) {
   std::uint8_t* pixel = out.rgb.data();
   for (int y = 0; y < out.height; ++y) {
     for (int column = 0; column < bytesPerLine; ++column) {
-      const auto offset = static_cast<std::uint16_t>(start + std::uint32_t(y) * 80 + std::uint32_t(column));
-      const std::uint8_t p0 = planes[0][offset], p1 = planes[1][offset], p2 = planes[2][offset], p3 = planes[3][offset];
+      const auto offset =
+          static_cast<std::uint16_t>(start + std::uint32_t(y) * 80 + std::uint32_t(column));
+      const std::uint8_t p0 = planes[0][offset], p1 = planes[1][offset], p2 = planes[2][offset],
+                         p3 = planes[3][offset];
       for (int bit = 7; bit >= 0; --bit) {
-        const int colour = ((p0 >> bit) & 1) | ((p1 >> bit) & 1) << 1 | ((p2 >> bit) & 1) << 2 | ((p3 >> bit) & 1) << 3;
+        const int colour = ((p0 >> bit) & 1) | ((p1 >> bit) & 1) << 1 | ((p2 >> bit) & 1) << 2 |
+                           ((p3 >> bit) & 1) << 3;
         const Rgb c = palette.colours[colour];
         *pixel++ = c.r;
         *pixel++ = c.g;
@@ -126,10 +131,8 @@ std::optional<CursorView> visibleCursor(const pc::Machine& machine) {
 }
 
 void renderFrame(const pc::Machine& machine, const Fonts& fonts, Phase phase, Frame& out) {
-  if (machine.ega.geometry.graphics)
-    renderGraphics(machine, out);
-  else
-    renderText(machine, fonts, phase, out);
+  if (machine.ega.geometry.graphics) renderGraphics(machine, out);
+  else renderText(machine, fonts, phase, out);
 }
 
 Frame renderFrame(const pc::Machine& machine, const Fonts& fonts, Phase phase) {

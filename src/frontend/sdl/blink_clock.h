@@ -32,7 +32,9 @@ class BlinkClock {
 
   long long cursorToggles(Clock::time_point now) const {
     if (now < start_) return 0;
-    return std::chrono::duration_cast<std::chrono::duration<long long, std::ratio<16, 60>>>(now - start_).count();
+    return std::chrono::duration_cast<std::chrono::duration<long long, std::ratio<16, 60>>>(now -
+                                                                                            start_)
+        .count();
   }
 
   Clock::time_point start_;

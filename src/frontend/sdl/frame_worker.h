@@ -27,7 +27,8 @@ class FrameWorker {
 
   // No frame is being rendered or waiting to be collected.
   bool idle();
-  // Copies what the screen shows of `machine` and renders it in `phase`. Does nothing unless idle().
+  // Copies what the screen shows of `machine` and renders it in `phase`. Does nothing unless
+  // idle().
   void submit(const pc::Machine& machine, render::Phase phase);
   // Swaps the finished frame into `into`; false when none is ready.
   bool collect(render::Frame& into);

@@ -41,10 +41,10 @@ struct KeypadKey {
   std::uint8_t scan;
 };
 constexpr KeypadKey kKeypadCharacters[] = {
-    {SDL_SCANCODE_KP_7, 0x47}, {SDL_SCANCODE_KP_8, 0x48}, {SDL_SCANCODE_KP_9, 0x49},
-    {SDL_SCANCODE_KP_4, 0x4B}, {SDL_SCANCODE_KP_5, 0x4C}, {SDL_SCANCODE_KP_6, 0x4D},
-    {SDL_SCANCODE_KP_1, 0x4F}, {SDL_SCANCODE_KP_2, 0x50}, {SDL_SCANCODE_KP_3, 0x51},
-    {SDL_SCANCODE_KP_0, 0x52}, {SDL_SCANCODE_KP_PERIOD, 0x53}, {SDL_SCANCODE_KP_MINUS, 0x4A},
+    {SDL_SCANCODE_KP_7, 0x47},    {SDL_SCANCODE_KP_8, 0x48},        {SDL_SCANCODE_KP_9, 0x49},
+    {SDL_SCANCODE_KP_4, 0x4B},    {SDL_SCANCODE_KP_5, 0x4C},        {SDL_SCANCODE_KP_6, 0x4D},
+    {SDL_SCANCODE_KP_1, 0x4F},    {SDL_SCANCODE_KP_2, 0x50},        {SDL_SCANCODE_KP_3, 0x51},
+    {SDL_SCANCODE_KP_0, 0x52},    {SDL_SCANCODE_KP_PERIOD, 0x53},   {SDL_SCANCODE_KP_MINUS, 0x4A},
     {SDL_SCANCODE_KP_PLUS, 0x4E}, {SDL_SCANCODE_KP_MULTIPLY, 0x37}, {SDL_SCANCODE_KP_DIVIDE, 0x35},
 };
 
@@ -65,7 +65,7 @@ struct CtrlCharacter {
   std::uint16_t keystroke;
 };
 constexpr CtrlCharacter kCtrlCharacters[] = {
-    {SDLK_LEFTBRACKET, keystroke(0x1A, 0x1B)}, {SDLK_BACKSLASH, keystroke(0x2B, 0x1C)},
+    {SDLK_LEFTBRACKET, keystroke(0x1A, 0x1B)},  {SDLK_BACKSLASH, keystroke(0x2B, 0x1C)},
     {SDLK_RIGHTBRACKET, keystroke(0x1B, 0x1D)}, {SDLK_6, keystroke(0x07, 0x1E)},
     {SDLK_MINUS, keystroke(0x0C, 0x1F)},        {SDLK_2, keystroke(0x03, 0x00)},
 };
@@ -80,14 +80,16 @@ std::optional<char> letterOf(const SDL_Keysym& key) {
 }
 
 std::uint8_t scanOfLetter(char letter) {
-  return static_cast<std::uint8_t>(headless::characterKeystroke(static_cast<std::uint8_t>(letter)).value_or(0) >> 8);
+  return static_cast<std::uint8_t>(
+      headless::characterKeystroke(static_cast<std::uint8_t>(letter)).value_or(0) >> 8);
 }
 
 // Alt with a letter, digit, - or =: character 0 and the key's scan code (digits and - = have
 // their own codes 78h..83h).
 std::optional<std::uint16_t> altKeystroke(const SDL_Keysym& key) {
   if (const auto letter = letterOf(key)) return keystroke(scanOfLetter(*letter));
-  if (key.sym >= SDLK_1 && key.sym <= SDLK_9) return keystroke(static_cast<std::uint8_t>(0x78 + (key.sym - SDLK_1)));
+  if (key.sym >= SDLK_1 && key.sym <= SDLK_9)
+    return keystroke(static_cast<std::uint8_t>(0x78 + (key.sym - SDLK_1)));
   if (key.sym == SDLK_0) return keystroke(0x81);
   if (key.sym == SDLK_MINUS) return keystroke(0x82);
   if (key.sym == SDLK_EQUALS) return keystroke(0x83);
@@ -103,7 +105,8 @@ std::optional<std::uint16_t> ctrlKeystroke(const SDL_Keysym& key) {
 }
 
 // F1..F10 alone, with Shift, Ctrl and Alt.
-std::optional<std::uint16_t> functionKeystroke(const SDL_Keysym& key, bool shift, bool ctrl, bool alt) {
+std::optional<std::uint16_t> functionKeystroke(const SDL_Keysym& key, bool shift, bool ctrl,
+                                               bool alt) {
   if (key.scancode < SDL_SCANCODE_F1 || key.scancode > SDL_SCANCODE_F10) return std::nullopt;
   const int n = key.scancode - SDL_SCANCODE_F1;
   const int base = alt ? 0x68 : ctrl ? 0x5E : shift ? 0x54 : 0x3B;

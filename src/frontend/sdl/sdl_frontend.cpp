@@ -49,7 +49,8 @@ constexpr const char* kCloseQuestion = "Avslutte TROLLDYP? Et bilde som ikke er 
 // the window would silently stay unseen. Wayland is left out where no Wayland session can be:
 // its library then only complains on standard error.
 const char* desktopDrivers() {
-  const bool wayland = std::getenv("WAYLAND_DISPLAY") || std::getenv("WAYLAND_SOCKET") || std::getenv("XDG_RUNTIME_DIR");
+  const bool wayland = std::getenv("WAYLAND_DISPLAY") || std::getenv("WAYLAND_SOCKET") ||
+                       std::getenv("XDG_RUNTIME_DIR");
   return wayland ? "x11,wayland,KMSDRM" : "x11,KMSDRM";
 }
 
@@ -146,7 +147,8 @@ bool SdlFrontend::start(std::string& error) {
     lacksDisplay_ = true;
     return false;
   }
-  refreshInterval_ = std::chrono::duration_cast<Clock::duration>(std::chrono::seconds(1)) / window_.refreshRate();
+  refreshInterval_ =
+      std::chrono::duration_cast<Clock::duration>(std::chrono::seconds(1)) / window_.refreshRate();
   worker_ = std::make_unique<FrameWorker>(fonts_);
   SDL_StartTextInput();
   return true;
@@ -226,19 +228,19 @@ void SdlFrontend::pumpEvents() {
 void SdlFrontend::waitForEvents(Clock::time_point until) {
   const auto left = std::chrono::duration_cast<milliseconds>(until - Clock::now()).count();
   SDL_Event event;
-  if (SDL_WaitEventTimeout(&event, static_cast<int>(std::clamp<long long>(left + 1, 1, 1000)))) handle(event);
+  if (SDL_WaitEventTimeout(&event, static_cast<int>(std::clamp<long long>(left + 1, 1, 1000))))
+    handle(event);
   pumpEvents();
 }
 
 void SdlFrontend::handle(const SDL_Event& event) {
   actions_.clear();
   switch (event.type) {
-    case SDL_QUIT:
-      confirmClose();
-      break;
+    case SDL_QUIT: confirmClose(); break;
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_CLOSE) confirmClose();
-      else if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+      else if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+               event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
         redrawWanted_ = true;
       break;
     case SDL_RENDER_TARGETS_RESET:
@@ -247,14 +249,9 @@ void SdlFrontend::handle(const SDL_Event& event) {
       window_.resetTextures();
       shown_ = {};
       break;
-    case SDL_KEYDOWN:
-      keyboard_.keyDown(event.key.keysym, event.key.repeat != 0, actions_);
-      break;
-    case SDL_TEXTINPUT:
-      keyboard_.textInput(event.text.text, actions_);
-      break;
-    default:
-      break;
+    case SDL_KEYDOWN: keyboard_.keyDown(event.key.keysym, event.key.repeat != 0, actions_); break;
+    case SDL_TEXTINPUT: keyboard_.textInput(event.text.text, actions_); break;
+    default: break;
   }
   for (const KeyAction& action : actions_) act(action);
 }
@@ -295,7 +292,7 @@ void SdlFrontend::confirmClose() {
       {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "Ja"},
   };
   const SDL_MessageBoxData box{SDL_MESSAGEBOX_WARNING, window_.handle(), "TROLLDYP", kCloseQuestion,
-                               SDL_arraysize(buttons), buttons, nullptr};
+                               SDL_arraysize(buttons), buttons,          nullptr};
   int answer = -1;
   if (SDL_ShowMessageBox(&box, &answer) != 0) {
     // Without a way to ask, the user's request to close wins.
@@ -331,7 +328,8 @@ void SdlFrontend::updateTitle() {
 // --- presenting ------------------------------------------------------------------------------
 
 void SdlFrontend::present(render::Frame& frame, bool force) {
-  const bool changed = frame.width != shown_.width || frame.height != shown_.height || frame.rgb != shown_.rgb;
+  const bool changed =
+      frame.width != shown_.width || frame.height != shown_.height || frame.rgb != shown_.rgb;
   if (!changed && !force) return;
   window_.present(frame.width, frame.height, frame.rgb.data());
   std::swap(frame, shown_);
@@ -360,6 +358,8 @@ Clock::time_point SdlFrontend::nextChange(Clock::time_point now) const {
 
 }  // namespace
 
-std::unique_ptr<Frontend> makeSdlFrontend(const Options& options) { return std::make_unique<SdlFrontend>(options); }
+std::unique_ptr<Frontend> makeSdlFrontend(const Options& options) {
+  return std::make_unique<SdlFrontend>(options);
+}
 
 }  // namespace frontend::sdl

@@ -42,8 +42,9 @@ bool Window::open(const WindowOptions& shape, int width, int height, std::string
   shape_.scale = fittingScale(shape, width, height);
   const Size size = windowSize(shape_, shape_.scale, width, height);
   title_ = "TROLLDYP";
-  window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
-                             size.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  window_ =
+      SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
+                       size.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!window_) {
     error = std::string("cannot open a window: ") + SDL_GetError();
     return false;
@@ -84,11 +85,13 @@ void Window::close() {
 bool Window::ensureTexture(int width, int height) {
   if (frame_ && width == frameWidth_ && height == frameHeight_) return true;
   if (frame_) SDL_DestroyTexture(frame_);
-  frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING, width, height);
+  frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING, width,
+                             height);
   if (!frame_) return false;
   SDL_SetTextureScaleMode(frame_, SDL_ScaleModeNearest);
   // Raw pixels follow the frame: a mode with another frame size gives the window that size.
-  if (window_ && shape_.squarePixels && frameWidth_ != 0 && (width != frameWidth_ || height != frameHeight_) &&
+  if (window_ && shape_.squarePixels && frameWidth_ != 0 &&
+      (width != frameWidth_ || height != frameHeight_) &&
       (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED)) == 0)
     SDL_SetWindowSize(window_, width * shape_.scale, height * shape_.scale);
   frameWidth_ = width;
@@ -150,7 +153,8 @@ void Window::draw() {
       const int h = frameHeight_ * std::max(1, (to.h + frameHeight_ - 1) / frameHeight_);
       if (!enlarged_ || w != enlargedWidth_ || h != enlargedHeight_) {
         if (enlarged_) SDL_DestroyTexture(enlarged_);
-        enlarged_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET, w, h);
+        enlarged_ =
+            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET, w, h);
         if (enlarged_) SDL_SetTextureScaleMode(enlarged_, SDL_ScaleModeLinear);
         enlargedWidth_ = w;
         enlargedHeight_ = h;

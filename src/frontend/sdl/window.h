@@ -12,7 +12,6 @@
 #include <cstdint>
 #include <string>
 
-
 namespace frontend::sdl {
 
 struct WindowOptions {
