@@ -21,6 +21,7 @@
 #include "frontend/headless/key_script.h"
 #include "platform/machine.h"
 #include "shell/program.h"
+#include "tools/tools.h"
 
 #ifdef TROLLDYP_HAVE_SDL
 #include "frontend/sdl/sdl_frontend.h"
@@ -233,6 +234,9 @@ std::unique_ptr<frontend::Frontend> openFrontend(const frontend::Options& option
 }  // namespace
 
 int main(int argc, char** argv) {
+  // `trolldyp render | convert | info | printout ...`: a tool, with a command line of its own.
+  if (const std::optional<int> code = tools::runTool(argc, argv)) return *code;
+
   Settings settings;
   if (const std::optional<int> code = parseCommandLine(argc, argv, settings)) return *code;
 

@@ -1,0 +1,4 @@
+#include "tools/tools.h"
+namespace tools {
+int runPrintout(int, char**) { return 0; }
+}
