@@ -91,6 +91,7 @@ std::optional<int> parseCommandLine(int argc, char** argv, Settings& settings) {
       "Key script: characters type themselves; {Enter} {Esc} {F1} {Ctrl-A} {Alt-X} {key HHHH} ... "
       "are named\n"
       "keys; {poll N}, {ScrollLock}, {snap FILE.png} and {dump FILE.json} are actions.\n"
+      "Tools: trolldyp render | convert | info | printout ... (each with --help).\n"
       "Exit codes: the program's own (0 after quitting, 255 after a start-up failure), 2 for a bad "
       "option\n"
       "or key script, 3 when a --display none run's key script is used up while the program "

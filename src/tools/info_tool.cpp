@@ -54,25 +54,22 @@ void printJson(const PictureFileReport& report) {
       "\"linesDone\": %d, \"timeUsed\": %u, \"seconds\": %s, \"body\": \"%s\", \"valid\": %s, "
       "\"error\": %s}\n",
       h.version, exactNumber(h.xMin).c_str(), exactNumber(h.xMax).c_str(),
-      exactNumber(h.yMin).c_str(), exactNumber(h.yMax).c_str(), h.maxIter, h.linesDone,
-      h.timeUsed, seconds(h.timeUsed).c_str(), hasLzwBody(h) ? "lzw" : "rows",
-      report.error ? "false" : "true", error.c_str());
+      exactNumber(h.yMin).c_str(), exactNumber(h.yMax).c_str(), h.maxIter, h.linesDone, h.timeUsed,
+      seconds(h.timeUsed).c_str(), hasLzwBody(h) ? "lzw" : "rows", report.error ? "false" : "true",
+      error.c_str());
 }
 
 void printTable(const std::string& path, const PictureFileReport& report) {
   const FileHeader& h = report.header;
   std::printf("file        %s\n", path.c_str());
-  std::printf("version     %d (%s body)\n", h.version,
-              hasLzwBody(h) ? "LZW" : "one record a row");
+  std::printf("version     %d (%s body)\n", h.version, hasLzwBody(h) ? "LZW" : "one record a row");
   std::printf("x           %s .. %s\n", exactNumber(h.xMin).c_str(), exactNumber(h.xMax).c_str());
   std::printf("y           %s .. %s\n", exactNumber(h.yMin).c_str(), exactNumber(h.yMax).c_str());
   std::printf("maxIter     %d\n", h.maxIter);
   std::printf("linesDone   %d of 350\n", h.linesDone);
   std::printf("timeUsed    %u ticks (%s s)\n", h.timeUsed, seconds(h.timeUsed).c_str());
-  if (report.error)
-    std::printf("valid       no: %s\n", programMessage(report.error).c_str());
-  else
-    std::printf("valid       yes\n");
+  if (report.error) std::printf("valid       no: %s\n", programMessage(report.error).c_str());
+  else std::printf("valid       yes\n");
 }
 
 }  // namespace
@@ -90,10 +87,8 @@ int runInfo(int argc, char** argv) {
 
   bootToolMachine(1);
   const PictureFileReport report = readPictureFile(path);
-  if (json)
-    printJson(report);
-  else if (report.headerRead)
-    printTable(path, report);
+  if (json) printJson(report);
+  else if (report.headerRead) printTable(path, report);
   if (!report.error) return kExitDone;
   printError(path + ": " + programMessage(report.error));
   return kExitFile;

@@ -32,8 +32,8 @@ void ignoreWarning(png_structp, png_const_charp) {}
 PngStream::PngStream(const std::string& path, int width, int height, Kind kind) : output_(path) {
   file_ = ::fdopen(output_.releaseFd(), "wb");
   if (!file_) failFile("cannot write " + path + ": " + std::strerror(errno));
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &message_, keepMessage,
-                                            ignoreWarning);
+  png_structp png =
+      png_create_write_struct(PNG_LIBPNG_VER_STRING, &message_, keepMessage, ignoreWarning);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   png_ = png;
   info_ = info;

@@ -121,7 +121,8 @@ PictureFileReport readPictureFile(const std::string& path) {
   bootToolMachine(pc::machine().config.threads);
   // The host's own refusals first, with the host's reason: the DOS would only say "not found".
   struct stat info {};
-  if (::stat(path.c_str(), &info) != 0) failFile("cannot read " + path + ": " + std::strerror(errno));
+  if (::stat(path.c_str(), &info) != 0)
+    failFile("cannot read " + path + ": " + std::strerror(errno));
   if (S_ISDIR(info.st_mode)) failFile("cannot read " + path + ": it is a folder");
   if (!S_ISREG(info.st_mode)) failFile("cannot read " + path + ": not a regular file");
   if (::access(path.c_str(), R_OK) != 0)
