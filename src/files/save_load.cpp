@@ -27,6 +27,8 @@ constexpr int kNo = 'N';
 struct FileList {
   char entries[kMaxFiles][kListEntrySize];
   int count;
+
+  bool operator==(const FileList&) const = default;
 };
 FileList fileList;
 
@@ -232,3 +234,8 @@ void loadPicture() {
   winClose();
   showStatus();
 }
+
+void transferProgressReset() { transferProgress = TransferProgress{}; }
+bool transferProgressAtStart() { return transferProgress == TransferProgress{}; }
+void fileListReset() { fileList = FileList{}; }
+bool fileListAtStart() { return fileList == FileList{}; }

@@ -26,6 +26,8 @@ const char* const kMenuItems[kItemCount] = {
 // The highlighted item, kept from one command to the next.
 struct MenuState {
   std::int16_t selected = 0;
+
+  bool operator==(const MenuState&) const = default;
 };
 MenuState menu;
 
@@ -46,6 +48,9 @@ void drawItem(int item) {
 }
 
 }  // namespace
+
+void menuReset() { menu = MenuState{}; }
+bool menuAtStart() { return menu == MenuState{}; }
 
 void runMainMenu() {
   menu.selected = 0;

@@ -1,0 +1,51 @@
+#include "shell/program_state.h"
+
+#include "ega/ega_driver.h"
+#include "ega/ega_mode.h"
+#include "files/bit_stream.h"
+#include "files/lzw.h"
+#include "files/lzw_dictionary.h"
+#include "files/picture_file.h"
+#include "files/save_load.h"
+#include "forms/form.h"
+#include "forms/line_editor.h"
+#include "picture/picture.h"
+#include "screen/console.h"
+#include "screen/keyboard.h"
+#include "screen/screen.h"
+#include "screen/window.h"
+#include "shell/startup.h"
+#include "shell/status_screen.h"
+
+namespace {
+
+struct ModuleRecord {
+  void (*reset)();
+  bool (*atStart)();
+};
+
+// Every record of the program, lowest layer first.
+constexpr ModuleRecord kRecords[] = {
+    {consoleReset, consoleAtStart},           {screenReset, screenAtStart},
+    {windowsReset, windowsAtStart},           {hotkeysReset, hotkeysAtStart},
+    {egaModeReset, egaModeAtStart},           {egaDriverReset, egaDriverAtStart},
+    {formStateReset, formStateAtStart},       {lineEditorReset, lineEditorAtStart},
+    {dictionaryReset, dictionaryAtStart},     {bitStreamReset, bitStreamAtStart},
+    {decoderReset, decoderAtStart},           {encoderReset, encoderAtStart},
+    {deliveryReset, deliveryAtStart},         {transferProgressReset, transferProgressAtStart},
+    {fileListReset, fileListAtStart},         {pictureReset, pictureAtStart},
+    {colourSchemeReset, colourSchemeAtStart}, {boxFlagsReset, boxFlagsAtStart},
+    {startupReset, startupAtStart},           {menuReset, menuAtStart},
+};
+
+}  // namespace
+
+void resetProgram() {
+  for (const ModuleRecord& record : kRecords) record.reset();
+}
+
+bool programAtStart() {
+  for (const ModuleRecord& record : kRecords)
+    if (!record.atStart()) return false;
+  return true;
+}
