@@ -209,8 +209,8 @@ Result seekFile(std::uint16_t handle, std::int32_t offset, std::uint8_t origin) 
 
 // INT 21h AH=5Ah: create a file of a unique name.
 Result createTemporaryFile(std::string& name) {
-  countCall(kCreateTemporary);
-  const auto handle = freeHandle();
+  pc::Machine& m = countCall(kCreateTemporary);
+  const auto handle = freeHandle(m);
   if (!handle) return failure(kTooManyOpenFiles);
   static std::uint32_t counter = 0;
   for (int attempt = 0; attempt < 100; ++attempt) {
@@ -221,7 +221,7 @@ Result createTemporaryFile(std::string& name) {
     char candidate[9];
     std::snprintf(candidate, sizeof candidate, "%08X", static_cast<unsigned>(mixed));
     if (findHostFile(candidate)) continue;
-    const Result made = attach(*handle, candidate, O_RDWR | O_CREAT | O_EXCL, 2);
+    const Result made = attach(m, *handle, candidate, O_RDWR | O_CREAT | O_EXCL, 2);
     if (!made.ok() && errno == EEXIST) continue;
     if (!made.ok()) return made;
     noteTemporary(candidate);
@@ -233,8 +233,7 @@ Result createTemporaryFile(std::string& name) {
 
 // INT 21h AH=68h: commit a file.
 Result commitFile(std::uint16_t handle) {
-  countCall(kCommit);
-  pc::DosFile* file = openFileOf(handle);
+  pc::DosFile* file = openFileOf(countCall(kCommit), handle);
   if (!file) return failure(kInvalidHandle);
   return ::fsync(descriptorOf(*file)) == 0 ? success(0) : failure(kAccessDenied);
 }
