@@ -165,7 +165,7 @@ TEST(GestureKeys, TheFileListsHighlightMovesOnlyOverItems) {
   const Case cases[] = {
       {0, 0, true, {kKeyEnter}},
       {6, 8, false, repeat(kKeyRight, 2)},  // from a row's end into the next row
-      {1, 12, false, Keys{kKeyDown} + repeat(kKeyRight, 4)},  // across row 1 after going down
+      {1, 12, false, repeat(kKeyRight, 4) + Keys{kKeyDown}},  // across row 0, then down
       {14, 2, false, repeat(kKeyUp, 2) + repeat(kKeyRight, 2)},  // up first, then across row 0
       {12, 1, false, Keys{kKeyUp} + repeat(kKeyLeft, 4)},  // up first, then across row 0
       {13, 14, true, Keys{kKeyRight, kKeyEnter}},
