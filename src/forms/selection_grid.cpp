@@ -188,7 +188,6 @@ int chooseItem(const char* items, int count, int itemWidth, int left, int top, i
         default: break;
       }
     }
-
   }
 
   winClose();

@@ -21,9 +21,9 @@ struct ChoiceView {
   int left = 1, top = 1;  // screen column and row (1-based) of the top-left cell
   int cellWidth = 1;
   int columns = 1, rows = 1;
-  int first = 0;     // index of the item in the top-left cell
-  int count = 0;     // the items
-  int selected = 0;  // the highlighted item
+  int first = 0;           // index of the item in the top-left cell
+  int count = 0;           // the items
+  int selected = 0;        // the highlighted item
   bool acrossKeys = true;  // Left and Right move the highlight (the menu has only Up and Down)
   // Lists whose items are chosen by a letter (the menu): item i's letter, a code page 865
   // character; 0 where the list moves a highlight instead (the file list: arrows, Enter).

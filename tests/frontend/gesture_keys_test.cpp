@@ -60,14 +60,17 @@ struct MoveCase {
 TEST(GestureKeys, CentreMovesTakeTheShortestWayOfTheZoomWindowsKeys) {
   const MoveCase cases[] = {
       {"nowhere", {320, 174}, false, {}},
-      {"right 21: one large, six single", {341, 174}, false,
+      {"right 21: one large, six single",
+       {341, 174},
+       false,
        Keys{kKeyLargeRight} + repeat(kKeyRight, 6)},
-      {"left 30 and up 15: large moves before single ones", {290, 159}, false,
+      {"left 30 and up 15: large moves before single ones",
+       {290, 159},
+       false,
        repeat(kKeyLargeLeft, 2) + Keys{kKeyLargeUp}},
       {"down 3 and left 1", {319, 177}, false, Keys{kKeyLeft} + repeat(kKeyDown, 3)},
       {"near the left edge: Home first", {2, 174}, false, Keys{kKeyHome} + repeat(kKeyRight, 2)},
-      {"the top left pixel", {0, 0}, false,
-       Keys{kKeyHome, kKeyPgUp} + Keys{kKeyDown}},
+      {"the top left pixel", {0, 0}, false, Keys{kKeyHome, kKeyPgUp} + Keys{kKeyDown}},
       {"the bottom right pixel", {639, 349}, false, Keys{kKeyEnd, kKeyPgDn, kKeyLeft}},
       {"beyond the picture: its edge", {-500, 9000}, false, Keys{kKeyHome, kKeyPgDn}},
       // A large move that would end on the edge itself is refused by the zoom window: Home then.
@@ -164,10 +167,10 @@ TEST(GestureKeys, TheFileListsHighlightMovesOnlyOverItems) {
   };
   const Case cases[] = {
       {0, 0, true, {kKeyEnter}},
-      {6, 8, false, repeat(kKeyRight, 2)},  // from a row's end into the next row
+      {6, 8, false, repeat(kKeyRight, 2)},                    // from a row's end into the next row
       {1, 12, false, repeat(kKeyRight, 4) + Keys{kKeyDown}},  // across row 0, then down
       {14, 2, false, repeat(kKeyUp, 2) + repeat(kKeyRight, 2)},  // up first, then across row 0
-      {12, 1, false, Keys{kKeyUp} + repeat(kKeyLeft, 4)},  // up first, then across row 0
+      {12, 1, false, Keys{kKeyUp} + repeat(kKeyLeft, 4)},        // up first, then across row 0
       {13, 14, true, Keys{kKeyRight, kKeyEnter}},
       {3, 99, false, Keys{kKeyUp}},  // no such item: the last one (14) instead
   };
@@ -210,7 +213,7 @@ TEST(GestureKeys, AMenuItemIsChosenByItsLetter) {
   ChoiceTarget target;
   target.index = 1;
   EXPECT_EQ(choiceKeys(menu, target), Keys{0x2F56});  // V
-  target.moveOnly = true;  // the wheel moves the bar instead
+  target.moveOnly = true;                             // the wheel moves the bar instead
   EXPECT_EQ(choiceKeys(menu, target), repeat(kKeyUp, 3));
 }
 
@@ -250,7 +253,8 @@ TEST(Gestures, ANewGestureReplacesTheWaitingKeys) {
   g.zoomPoint({40, 174}, true);
   std::string planned;
   EXPECT_EQ(g.next(v, std::nullopt, false, &planned), kKeyLargeRight);
-  EXPECT_EQ(planned, "gesture drag 40,174: 8f00 8f00 4d00 4d00 4d00 4d00 4d00 4d00 4d00 4d00 4d00 4d00");
+  EXPECT_EQ(planned,
+            "gesture drag 40,174: 8f00 8f00 4d00 4d00 4d00 4d00 4d00 4d00 4d00 4d00 4d00 4d00");
   // A right click replaces everything by Esc.
   g.zoomLeave();
   EXPECT_EQ(drain(g, v), Keys{kKeyEsc});

@@ -19,15 +19,15 @@ constexpr Ld kFarOff = 100000;
 // tests a single step against the edge before it moves and a large one after it.
 struct Axis {
   int limit;
-  std::uint16_t lowEdge, highEdge;     // put the centre exactly on an edge
-  std::uint16_t stepUp, stepDown;      // one step towards the high or the low edge
-  std::uint16_t largeUp, largeDown;    // fifteen steps
+  std::uint16_t lowEdge, highEdge;   // put the centre exactly on an edge
+  std::uint16_t stepUp, stepDown;    // one step towards the high or the low edge
+  std::uint16_t largeUp, largeDown;  // fifteen steps
 };
 
-constexpr Axis kAcross{kPictureColumns, kKeyHome, kKeyEnd, kKeyRight, kKeyLeft, kKeyLargeRight,
-                       kKeyLargeLeft};
-constexpr Axis kUpDown{kPictureRows, kKeyPgDn, kKeyPgUp, kKeyUp, kKeyDown, kKeyLargeUp,
-                       kKeyLargeDown};
+constexpr Axis kAcross{kPictureColumns, kKeyHome,       kKeyEnd,      kKeyRight,
+                       kKeyLeft,        kKeyLargeRight, kKeyLargeLeft};
+constexpr Axis kUpDown{kPictureRows, kKeyPgDn,    kKeyPgUp,     kKeyUp,
+                       kKeyDown,     kKeyLargeUp, kKeyLargeDown};
 
 struct AxisPlan {
   std::vector<std::uint16_t> edge, large, single;
@@ -163,8 +163,7 @@ std::vector<std::uint16_t> choiceKeys(const pc::ChoiceView& view, const ChoiceTa
     // Down keep the column. The rows between hold items in every column: going down, across in
     // the (full) row of the start; going up, across in the (full) row of the goal.
     const int inOrder = std::abs(to - from);
-    if (view.acrossKeys &&
-        inOrder <= std::abs(toRow - fromRow) + std::abs(toColumn - fromColumn)) {
+    if (view.acrossKeys && inOrder <= std::abs(toRow - fromRow) + std::abs(toColumn - fromColumn)) {
       keys.insert(keys.end(), std::size_t(inOrder), to > from ? kKeyRight : kKeyLeft);
     } else if (toRow > fromRow) {
       across();

@@ -62,10 +62,9 @@ void Gestures::zoomWheel(const pc::ZoomView& view, int notches) {
   if (!base) return;
   // Beyond the limits the keys would do nothing: the target stays within them, so that turning
   // back acts at once.
-  const long wanted = long(std::clamp(*base, kLeastHalfWidth, kMostHalfWidth)) -
-                      long(notches) * kWheelSteps;
-  const int halfWidth =
-      static_cast<int>(std::clamp<long>(wanted, kLeastHalfWidth, kMostHalfWidth));
+  const long wanted =
+      long(std::clamp(*base, kLeastHalfWidth, kMostHalfWidth)) - long(notches) * kWheelSteps;
+  const int halfWidth = static_cast<int>(std::clamp<long>(wanted, kLeastHalfWidth, kMostHalfWidth));
   aim(Place::Zoom, "wheel " + std::to_string(notches));
   zoom_.halfWidthSteps = halfWidth;
   zoom_.leave = false;
@@ -73,8 +72,8 @@ void Gestures::zoomWheel(const pc::ZoomView& view, int notches) {
 
 void Gestures::choiceClick(const pc::ChoiceView& view, int index, bool twice) {
   (void)view;
-  aim(Place::Choice, std::string(twice ? "double click" : "click") + " item " +
-                         std::to_string(index));
+  aim(Place::Choice,
+      std::string(twice ? "double click" : "click") + " item " + std::to_string(index));
   choice_.index = index;
   choice_.commit = twice;
   choice_.moveOnly = false;
@@ -83,8 +82,7 @@ void Gestures::choiceClick(const pc::ChoiceView& view, int index, bool twice) {
 void Gestures::choiceWheel(const pc::ChoiceView& view, int notches) {
   if (notches == 0 || view.count <= 0 || view.columns <= 0) return;
   const int base = std::clamp(
-      place_ == Place::Choice && choice_.index ? *choice_.index : view.selected, 0,
-      view.count - 1);
+      place_ == Place::Choice && choice_.index ? *choice_.index : view.selected, 0, view.count - 1);
   // Up and Down move by a row and never onto a cell without an item.
   const int rowsUp = base / view.columns;
   const int rowsDown = (view.count - 1 - base) / view.columns;
@@ -113,9 +111,8 @@ std::optional<std::uint16_t> Gestures::next(const std::optional<pc::ZoomView>& z
   }
   if (replan_) {
     replan_ = false;
-    const std::vector<std::uint16_t> keys = place_ == Place::Zoom
-                                                ? zoomKeys(*zoom, zoom_, scrollLock)
-                                                : choiceKeys(*choice, choice_);
+    const std::vector<std::uint16_t> keys =
+        place_ == Place::Zoom ? zoomKeys(*zoom, zoom_, scrollLock) : choiceKeys(*choice, choice_);
     keys_.assign(keys.begin(), keys.end());
     if (planned) *planned = "gesture " + name_ + ":" + keyList(keys);
   }
