@@ -67,10 +67,8 @@ std::optional<std::string> readScriptFile(const std::string& path, std::string& 
 }
 
 pc::AdapterKind adapterKind(const std::string& name) {
-  if (name == "vga") return pc::AdapterKind::Vga;
-  if (name == "ega64") return pc::AdapterKind::Ega64;
-  if (name == "mono") return pc::AdapterKind::Mono;
-  if (name == "cga") return pc::AdapterKind::Cga;
+  for (const pc::AdapterFacts& facts : pc::kAdapterFacts)
+    if (name == facts.name) return facts.kind;
   return pc::AdapterKind::Ega;
 }
 
@@ -159,11 +157,12 @@ std::optional<int> parseCommandLine(int argc, char** argv, Settings& settings) {
   }
 
   const pc::AdapterKind kind = adapterKind(adapter);
-  if (rows == 43 && kind == pc::AdapterKind::Cga) {
+  const int maxRows = pc::adapterFacts(kind).maxStartupRows;
+  if (rows == 43 && maxRows < 43) {
     printError("--rows 43 needs an EGA or VGA adapter (--adapter ega, vga, ega64 or mono)");
     return kUsageExitCode;
   }
-  if (rows == 50 && kind != pc::AdapterKind::Vga) {
+  if (rows == 50 && maxRows < 50) {
     printError("--rows 50 needs a VGA adapter (--adapter vga)");
     return kUsageExitCode;
   }

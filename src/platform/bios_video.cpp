@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/adapter_facts.h"
 #include "platform/bios_data_area.h"
+#include "platform/diagnostics.h"
 #include "platform/machine.h"
 #include "platform/memory.h"
 #include "platform/ports.h"
@@ -13,17 +15,14 @@
 namespace bios {
 namespace {
 
-using pc::AdapterKind;
-
-constexpr std::uint8_t kColourTextMode = 0x03;
-constexpr std::uint8_t kMonoTextMode = 0x07;
-constexpr std::uint8_t kGraphicsMode = 0x10;
+using pc::kColourTextMode;
+using pc::kGraphicsMode;
+using pc::kMonoTextMode;
 
 constexpr std::uint16_t kColumns = 80;
-constexpr std::uint16_t kBlankCell = 0x0720;           // a blank in attribute 07h
-constexpr std::uint32_t kTextMemoryBytes = 0x8000;     // text memory cleared by a mode set
-constexpr std::uint32_t kCgaTextMemoryBytes = 0x4000;  // what a CGA holds
-constexpr std::uint16_t kGraphicsPageBytes = 0x8000;   // one mode-10h page in each plane
+constexpr std::uint16_t kBlankCell = 0x0720;          // a blank in attribute 07h
+constexpr std::uint32_t kTextMemoryBytes = 0x8000;    // text memory cleared by a mode set
+constexpr std::uint16_t kGraphicsPageBytes = 0x8000;  // one mode-10h page in each plane
 constexpr std::uint16_t kBytesPerScanLine = 80;
 constexpr std::uint8_t kFontCursorShapeStart = 0x06;  // cursor of 8-line cells: lines 6..7
 constexpr std::uint8_t kFontCursorShapeEnd = 0x07;
@@ -39,19 +38,7 @@ pc::Machine& countCall(std::uint8_t ah) {
   return m;
 }
 
-bool egaClass(AdapterKind adapter) { return adapter != AdapterKind::Cga; }
-
-bool modeSupported(AdapterKind adapter, std::uint8_t mode) {
-  switch (adapter) {
-    case AdapterKind::Ega:
-    case AdapterKind::Ega64: return mode == kColourTextMode || mode == kGraphicsMode;
-    case AdapterKind::Vga:
-      return mode == kColourTextMode || mode == kMonoTextMode || mode == kGraphicsMode;
-    case AdapterKind::Mono: return mode == kMonoTextMode;
-    case AdapterKind::Cga: return mode == kColourTextMode;
-  }
-  return false;
-}
+const pc::AdapterFacts& factsOf(const pc::Machine& m) { return pc::adapterFacts(m.config.adapter); }
 
 // Scan lines of a VGA text mode, from the selection kept in 40:89h.
 std::uint16_t vgaTextScanLines() {
@@ -61,26 +48,18 @@ std::uint16_t vgaTextScanLines() {
   return 350;
 }
 
-pc::DisplayGeometry layoutFor(AdapterKind adapter, std::uint8_t mode) {
+// Text modes fill the adapter's scan lines with 25 rows of cells; mode 10h has 350 lines of
+// 14-line cells on every adapter that shows it.
+pc::DisplayGeometry layoutFor(const pc::AdapterFacts& adapter, std::uint8_t mode) {
   pc::DisplayGeometry g;
   g.graphics = mode == kGraphicsMode;
   g.monochrome = mode == kMonoTextMode;
   g.columns = kColumns;
   g.rows = 25;
   g.width = 640;
-  if (g.graphics) {
-    g.charHeight = 14;
-    g.height = 350;
-  } else if (adapter == AdapterKind::Cga) {
-    g.charHeight = 8;
-    g.height = 200;
-  } else if (adapter == AdapterKind::Vga) {
-    g.height = vgaTextScanLines();
-    g.charHeight = static_cast<std::uint16_t>(g.height / g.rows);
-  } else {
-    g.charHeight = 14;
-    g.height = 350;
-  }
+  if (g.graphics) g.height = 350;
+  else g.height = adapter.selectableScanLines ? vgaTextScanLines() : adapter.textScanLines;
+  g.charHeight = static_cast<std::uint16_t>(g.height / g.rows);
   return g;
 }
 
@@ -101,10 +80,9 @@ std::uint16_t pageSizeFor(const pc::DisplayGeometry& g) {
 // Display pages the current mode offers.
 std::uint8_t pageCount(const pc::Machine& m) {
   const pc::DisplayGeometry& g = m.ega.geometry;
-  if (g.graphics) return m.config.adapter == AdapterKind::Ega64 ? 1 : 2;
-  const std::uint32_t memory =
-      m.config.adapter == AdapterKind::Cga ? kCgaTextMemoryBytes : kTextMemoryBytes;
-  const std::uint32_t pages = memory / std::max<std::uint16_t>(bda::pageSize(), 1);
+  if (g.graphics) return factsOf(m).graphicsPages;
+  const std::uint32_t pages =
+      factsOf(m).textMemoryBytes / std::max<std::uint16_t>(bda::pageSize(), 1);
   return static_cast<std::uint8_t>(std::clamp<std::uint32_t>(pages, 1, 8));
 }
 
@@ -157,6 +135,7 @@ void clearDisplayMemory(pc::Machine& m) {
     return;
   }
   const std::uint32_t base = std::uint32_t(textSegment(m.ega.geometry)) << 4;
+  TROLLDYP_ASSERT(base + kTextMemoryBytes <= pc::kMemorySize, "text memory inside the image");
   for (std::uint32_t i = 0; i < kTextMemoryBytes; i += 2) {
     m.memory.bytes[base + i] = kBlankCell & 0xFF;
     m.memory.bytes[base + i + 1] = kBlankCell >> 8;
@@ -235,9 +214,9 @@ void scroll(pc::Machine& m, bool up, std::uint8_t lines, std::uint8_t attribute,
 // INT 10h AH=00h: set video mode.
 void setVideoMode(std::uint8_t mode) {
   pc::Machine& m = countCall(0x00);
-  if (!modeSupported(m.config.adapter, mode)) return;
+  if (!factsOf(m).showsMode(mode)) return;
   pc::EgaAdapter& ega = m.ega;
-  ega.geometry = layoutFor(m.config.adapter, mode);
+  ega.geometry = layoutFor(factsOf(m), mode);
   const pc::DisplayGeometry& g = ega.geometry;
 
   bda::writeByte(bda::kVideoMode, mode);
@@ -335,7 +314,7 @@ VideoState getVideoState() {
 // attribute controller; other numbers above 0Fh are ignored.
 void setPaletteRegister(std::uint8_t index, std::uint8_t value) {
   pc::Machine& m = countCall(0x10);
-  if (!egaClass(m.config.adapter)) return;
+  if (!factsOf(m).egaBios) return;
   const auto colour = static_cast<std::uint8_t>(value & 0x3F);
   if (index < 16) m.ega.attribute.palette[index] = colour;
   else if (index == 0x11) m.ega.attribute.overscan = colour;
@@ -344,7 +323,7 @@ void setPaletteRegister(std::uint8_t index, std::uint8_t value) {
 // INT 10h AX=1002h: set all palette registers and the overscan register.
 void setAllPaletteRegisters(const std::uint8_t* registers17) {
   pc::Machine& m = countCall(0x10);
-  if (!egaClass(m.config.adapter) || registers17 == nullptr) return;
+  if (!factsOf(m).egaBios || registers17 == nullptr) return;
   for (std::size_t i = 0; i < 16; ++i) m.ega.attribute.palette[i] = registers17[i] & 0x3F;
   m.ega.attribute.overscan = registers17[16] & 0x3F;
 }
@@ -355,7 +334,7 @@ void loadRom8x8Font(std::uint8_t block) {
   (void)block;
   pc::Machine& m = countCall(0x11);
   pc::DisplayGeometry& g = m.ega.geometry;
-  if (!egaClass(m.config.adapter) || g.graphics) return;
+  if (!factsOf(m).egaBios || g.graphics) return;
   g.charHeight = 8;
   g.rows = static_cast<std::uint16_t>(g.height / g.charHeight);
   bda::writeByte(bda::kRowsMinusOne, static_cast<std::uint8_t>(g.rows - 1));
@@ -371,23 +350,22 @@ void loadRom8x8Font(std::uint8_t block) {
 EgaInformation getEgaInformation() {
   pc::Machine& m = countCall(0x12);
   EgaInformation info;
-  switch (m.config.adapter) {
-    case AdapterKind::Cga: info.bl = 0x10; return info;
-    case AdapterKind::Ega64: info.bl = 0; break;
-    case AdapterKind::Ega:
-    case AdapterKind::Vga:
-    case AdapterKind::Mono: info.bl = 3; break;
+  const pc::AdapterFacts& facts = factsOf(m);
+  if (!facts.egaBios) {
+    info.bl = 0x10;  // no EGA BIOS: BL comes back as it went in
+    return info;
   }
+  info.bl = facts.memoryCode;
   info.bh = m.ega.geometry.monochrome ? 1 : 0;
   info.ch = 0;
-  info.cl = 0x09;
+  info.cl = facts.egaSwitches;
   return info;
 }
 
 // INT 10h AH=12h BL=30h: select vertical resolution for text modes.
 bool selectScanLines(std::uint8_t code) {
   pc::Machine& m = countCall(0x12);
-  if (m.config.adapter != AdapterKind::Vga || code > 2) return false;
+  if (!factsOf(m).selectableScanLines || code > 2) return false;
   static constexpr std::array<std::uint8_t, 3> kFlags{bda::kVga200LinesBit, 0,
                                                       bda::kVga400LinesBit};
   const std::uint8_t others =
@@ -399,8 +377,8 @@ bool selectScanLines(std::uint8_t code) {
 // INT 10h AX=1A00h: read display combination code.
 DisplayCombination readDisplayCombination() {
   pc::Machine& m = countCall(0x1A);
-  if (m.config.adapter != AdapterKind::Vga) return {};
-  return {0x1A, 0x08, 0x00};
+  const pc::DisplayCombinationAnswer& answer = factsOf(m).displayCombination;
+  return {answer.al, answer.bl, answer.bh};
 }
 
 }  // namespace bios

@@ -12,18 +12,6 @@ namespace {
 
 std::unique_ptr<Machine> current;
 
-// EGA information byte 40:87h: bits 5-6 the memory code, bit 1 monochrome operation.
-std::uint8_t egaInfoByte(AdapterKind adapter) {
-  switch (adapter) {
-    case AdapterKind::Ega: return 0x60;
-    case AdapterKind::Vga: return 0x60;
-    case AdapterKind::Ega64: return 0x00;
-    case AdapterKind::Mono: return 0x62;
-    case AdapterKind::Cga: return 0x00;
-  }
-  return 0x00;
-}
-
 void closeHostFiles(Machine& m) {
   for (DosFile& f : m.files) {
     if (f.open && f.host) std::fclose(f.host);
@@ -51,23 +39,24 @@ void boot(const MachineConfig& config) {
   fresh->clock.start = std::chrono::steady_clock::now();
   current = std::move(fresh);
 
-  const bool mono = config.adapter == AdapterKind::Mono;
+  const AdapterFacts& facts = adapterFacts(config.adapter);
+  const bool mono = facts.startupMode == kMonoTextMode;
   bda::writeWord(bda::kKeyboardBufferStart, bda::kKeyboardBuffer);
   bda::writeWord(bda::kKeyboardBufferEnd, bda::kKeyboardBuffer + 32);
   bda::writeWord(bda::kKeyboardHead, bda::kKeyboardBuffer);
   bda::writeWord(bda::kKeyboardTail, bda::kKeyboardBuffer);
   bda::writeWord(bda::kCrtcBase, mono ? 0x3B4 : 0x3D4);
-  if (config.adapter != AdapterKind::Cga) {
-    bda::writeByte(bda::kEgaInfo, egaInfoByte(config.adapter));
-    bda::writeByte(bda::kEgaSwitches, 0x09);
+  if (facts.egaBios) {
+    bda::writeByte(bda::kEgaInfo, facts.egaInfoByte);
+    bda::writeByte(bda::kEgaSwitches, facts.egaSwitches);
   }
   // A VGA shows its text modes in 400 scan lines (16-line cells, 50 rows with the 8 × 8 font);
   // 43 rows need the 350-line form of the EGA.
-  if (config.adapter == AdapterKind::Vga) {
+  if (facts.selectableScanLines) {
     bda::writeByte(bda::kVgaFlags, bda::kVga400LinesBit);
     if (config.startupRows == 43) bios::selectScanLines(1);
   }
-  bios::setVideoMode(mono ? 7 : 3);
+  bios::setVideoMode(facts.startupMode);
   if (config.startupRows > 25) bios::loadRom8x8Font(0);
   // The program's calls are counted from here on.
   current->counters = {};

@@ -17,18 +17,11 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/adapter_facts.h"
 #include "platform/ega_adapter.h"
 #include "platform/memory.h"
 
 namespace pc {
-
-enum class AdapterKind {
-  Ega,    // EGA, 256 KB, colour monitor
-  Vga,    // VGA-class BIOS: answers the display combination query, 50 rows possible
-  Ega64,  // EGA with 64 KB
-  Mono,   // EGA in monochrome operation, start-up mode 7
-  Cga,    // no EGA-class BIOS
-};
 
 struct MachineConfig {
   AdapterKind adapter = AdapterKind::Ega;

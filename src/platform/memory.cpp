@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/diagnostics.h"
 #include "platform/machine.h"
 
 namespace pc {
@@ -58,6 +59,7 @@ void writeWord(FarPtr at, std::uint16_t value) {
 void copyFromMemory(FarPtr from, void* to, std::size_t count) {
   auto* out = static_cast<std::uint8_t*>(to);
   if (plainBlock(from, count)) {
+    TROLLDYP_ASSERT(from.linear() + count <= kMemorySize, "a block inside the memory image");
     std::memcpy(out, &machine().memory.bytes[from.linear()], count);
     return;
   }
@@ -67,6 +69,7 @@ void copyFromMemory(FarPtr from, void* to, std::size_t count) {
 void copyToMemory(FarPtr to, const void* from, std::size_t count) {
   const auto* in = static_cast<const std::uint8_t*>(from);
   if (plainBlock(to, count)) {
+    TROLLDYP_ASSERT(to.linear() + count <= kMemorySize, "a block inside the memory image");
     std::memmove(&machine().memory.bytes[to.linear()], in, count);
     return;
   }
