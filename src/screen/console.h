@@ -21,6 +21,8 @@ struct TextInfo {
   std::uint8_t screenWidth;
   std::uint8_t curX;
   std::uint8_t curY;
+
+  bool operator==(const TextInfo&) const = default;
 };
 static_assert(sizeof(TextInfo) == 11);
 

@@ -9,7 +9,9 @@
 #include "files/save_load.h"
 #include "forms/form.h"
 #include "forms/line_editor.h"
+#include "forms/selection_grid.h"
 #include "picture/picture.h"
+#include "picture/zoom_window.h"
 #include "screen/console.h"
 #include "screen/keyboard.h"
 #include "screen/screen.h"
@@ -26,16 +28,28 @@ struct ModuleRecord {
 
 // Every record of the program, lowest layer first.
 constexpr ModuleRecord kRecords[] = {
-    {consoleReset, consoleAtStart},           {screenReset, screenAtStart},
-    {windowsReset, windowsAtStart},           {hotkeysReset, hotkeysAtStart},
-    {egaModeReset, egaModeAtStart},           {egaDriverReset, egaDriverAtStart},
-    {formStateReset, formStateAtStart},       {lineEditorReset, lineEditorAtStart},
-    {dictionaryReset, dictionaryAtStart},     {bitStreamReset, bitStreamAtStart},
-    {decoderReset, decoderAtStart},           {encoderReset, encoderAtStart},
-    {deliveryReset, deliveryAtStart},         {transferProgressReset, transferProgressAtStart},
-    {fileListReset, fileListAtStart},         {pictureReset, pictureAtStart},
-    {colourSchemeReset, colourSchemeAtStart}, {boxFlagsReset, boxFlagsAtStart},
-    {startupReset, startupAtStart},           {menuReset, menuAtStart},
+    {consoleReset, consoleAtStart},
+    {screenReset, screenAtStart},
+    {windowsReset, windowsAtStart},
+    {hotkeysReset, hotkeysAtStart},
+    {egaModeReset, egaModeAtStart},
+    {egaDriverReset, egaDriverAtStart},
+    {formStateReset, formStateAtStart},
+    {liveGridReset, liveGridAtStart},
+    {lineEditorReset, lineEditorAtStart},
+    {dictionaryReset, dictionaryAtStart},
+    {bitStreamReset, bitStreamAtStart},
+    {decoderReset, decoderAtStart},
+    {encoderReset, encoderAtStart},
+    {deliveryReset, deliveryAtStart},
+    {transferProgressReset, transferProgressAtStart},
+    {fileListReset, fileListAtStart},
+    {pictureReset, pictureAtStart},
+    {liveZoomReset, liveZoomAtStart},
+    {colourSchemeReset, colourSchemeAtStart},
+    {boxFlagsReset, boxFlagsAtStart},
+    {startupReset, startupAtStart},
+    {menuReset, menuAtStart},
 };
 
 }  // namespace

@@ -18,8 +18,10 @@
 #include "files/save_load_fixture.h"
 #include "forms/form.h"
 #include "forms/line_editor.h"
+#include "forms/selection_grid.h"
 #include "picture/picture.h"
 #include "picture/renderer.h"
+#include "picture/zoom_window.h"
 #include "platform/rt.h"
 #include "screen/console.h"
 #include "screen/keyboard.h"
@@ -35,7 +37,8 @@ struct RecordCheck {
   bool (*atStart)();
 };
 
-// Every module record of the program, as resetProgram knows them.
+// Every module record of the program, as resetProgram knows them, but for the two views that a
+// dialog's scope holds only while it waits for a key (liveGrid, liveZoom, checked apart).
 constexpr RecordCheck kRecords[] = {
     {"console", consoleAtStart},
     {"screen", screenAtStart},
@@ -138,6 +141,8 @@ TEST_F(ProgramState, EveryRecordDirtiedByThePublicOperationsComesBackToItsStartU
 
   resetProgram();
   for (const RecordCheck& record : kRecords) EXPECT_TRUE(record.atStart()) << record.name;
+  EXPECT_TRUE(liveGridAtStart());
+  EXPECT_TRUE(liveZoomAtStart());
   EXPECT_TRUE(programAtStart());
   // Every block the program obtained is back in the budget.
   EXPECT_EQ(rt::memoryAvailable(), budget);
