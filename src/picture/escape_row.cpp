@@ -2,6 +2,7 @@
 
 #include "picture/escape_cycles.h"
 #include "picture/escape_iteration.h"
+#include "picture/escape_vector.h"
 #include "picture/fp_environment.h"
 #include "picture/pixel_steps.h"
 #include "picture/row_pixels.h"
@@ -156,7 +157,11 @@ int computeRow(const RowWindow& window, int k, RowColours& colours, const std::a
   }
   KernelStats local;
   int result = 0;
-  if (settings.cycles) {
+  if (settings.kind == KernelKind::Avx512 && vectorLaneFits(ci)) {
+    result = escapeRowAvx512(window, ci, colours, cancel, pixels, settings, local);
+  } else if (settings.kind == KernelKind::Avx2 && vectorLaneFits(ci)) {
+    result = escapeRowAvx2(window, ci, colours, cancel, pixels, settings, local);
+  } else if (settings.cycles) {
     result = x87Pixels<true>(window, ci, colours, cancel, pixels, local);
   } else {
     result = x87Pixels<false>(window, ci, colours, cancel, pixels, local);
