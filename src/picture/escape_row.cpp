@@ -67,6 +67,15 @@ inline void advance(Lane& lane, const double& ci) {
       : "st", "st(1)", "st(2)");
 }
 
+// The pair advance() stored, as bit patterns held in integer registers. Read as two 8-byte
+// integers, each is forwarded from its own x87 store; the compiler would otherwise copy both with
+// one 16-byte read, which cannot be forwarded and waits until the stores retire.
+inline PairBits storedPair(const Lane& lane) {
+  PairBits pair = pairBits(lane.zr, lane.zi);
+  asm("" : "+r"(pair.re), "+r"(pair.im));
+  return pair;
+}
+
 // z = c, and the first step, which every pixel takes when maxIter > 0 (m starts at 0, so the
 // test before it always passes). The m of z = c that advance() also gives is not used.
 inline void startPixel(Lane& lane, int x, const RowWindow& window, const double& ci) {
@@ -76,7 +85,7 @@ inline void startPixel(Lane& lane, int x, const RowWindow& window, const double&
   lane.x = x;
   advance(lane, ci);
   lane.n = 1;
-  lane.checkpoint = pairBits(lane.zr, lane.zi);
+  lane.checkpoint = storedPair(lane);
 }
 
 // The lanes over the pixels that `pixels` gives. Returns the number of pixels stored, or -1 when
@@ -111,12 +120,13 @@ int x87Pixels(const RowWindow& window, double ci, RowColours& colours,
           ++lane.n;
           if constexpr (kCycles) {
             // A match gives the count maxIter, and the next visit finishes the pixel with it.
-            if (samePair(lane.checkpoint, lane.zr, lane.zi)) [[unlikely]] {
+            const PairBits now = storedPair(lane);
+            if (((now.re ^ lane.checkpoint.re) | (now.im ^ lane.checkpoint.im)) == 0) [[unlikely]] {
               ++cycled;
               saved += maxIter - lane.n;
               lane.n = maxIter;
             } else if (checkpointStep(static_cast<std::uint32_t>(lane.n))) [[unlikely]] {
-              lane.checkpoint = pairBits(lane.zr, lane.zi);
+              lane.checkpoint = now;
             }
           }
           ++i;

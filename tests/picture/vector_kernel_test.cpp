@@ -72,6 +72,14 @@ class Kernel : public testing::TestWithParam<KernelKind> {
   KernelStats stats;
 };
 
+// Unoptimised builds (the sanitizer runs) take every few rows only of the large comparisons: they
+// are there to find faults of memory and undefined behaviour, which need no full picture.
+#ifdef __OPTIMIZE__
+constexpr int kThin = 1;
+#else
+constexpr int kThin = 7;
+#endif
+
 std::vector<int> everyRow(int step = 1) {
   std::vector<int> rows;
   for (int r = 0; r < 350; r += step) rows.push_back(r);
@@ -79,15 +87,15 @@ std::vector<int> everyRow(int step = 1) {
   return rows;
 }
 
-TEST_P(Kernel, DefaultWindowInFull) { expectRows(kDefaultWindow, everyRow()); }
+TEST_P(Kernel, DefaultWindowInFull) { expectRows(kDefaultWindow, everyRow(kThin)); }
 
 TEST_P(Kernel, DeepWindowInFullAt2000AndOnSampleRowsAt32767) {
   const TestWindow deep{"deep at 2000", -0.3, 0.1, -0.2, 0.2, 2000};
-  for (int r : everyRow()) {
+  for (int r : everyRow(kThin)) {
     SCOPED_TRACE("row " + std::to_string(r));
     ASSERT_EQ(row(deep, r, true), referenceRow(deep, r));
   }
-  for (int r : everyRow(10)) {
+  for (int r : everyRow(10 * kThin)) {
     SCOPED_TRACE("no cycles, row " + std::to_string(r));
     ASSERT_EQ(row(deep, r, false), referenceRow(deep, r));
   }
@@ -147,7 +155,7 @@ TEST_P(Kernel, RandomPointsMatch) {
   std::uniform_real_distribution<double> im(-1.5, 1.5);
   std::uniform_real_distribution<double> logWidth(-14, 0.5);
   std::uniform_int_distribution<int> rowOf(0, 349);
-  constexpr int kRows = 400;  // 256 000 points
+  constexpr int kRows = 400 / kThin;  // 256 000 points
   for (int i = 0; i < kRows; ++i) {
     const double x = re(random);
     const double y = im(random);
