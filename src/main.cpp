@@ -22,6 +22,7 @@
 #include "picture/kernel_choice.h"
 #include "platform/machine.h"
 #include "shell/program.h"
+#include "tools/tools.h"
 
 #ifdef TROLLDYP_HAVE_SDL
 #include "frontend/sdl/sdl_frontend.h"
@@ -89,6 +90,7 @@ std::optional<int> parseCommandLine(int argc, char** argv, Settings& settings) {
       "Key script: characters type themselves; {Enter} {Esc} {F1} {Ctrl-A} {Alt-X} {key HHHH} ... "
       "are named\n"
       "keys; {poll N}, {ScrollLock}, {snap FILE.png} and {dump FILE.json} are actions.\n"
+      "Tools: trolldyp render | convert | info | printout ... (each with --help).\n"
       "Exit codes: the program's own (0 after quitting, 255 after a start-up failure), 2 for a bad "
       "option\n"
       "or key script, 3 when a --display none run's key script is used up while the program "
@@ -237,6 +239,9 @@ std::unique_ptr<frontend::Frontend> openFrontend(const frontend::Options& option
 }  // namespace
 
 int main(int argc, char** argv) {
+  // `trolldyp render | convert | info | printout ...`: a tool, with a command line of its own.
+  if (const std::optional<int> code = tools::runTool(argc, argv)) return *code;
+
   Settings settings;
   if (const std::optional<int> code = parseCommandLine(argc, argv, settings)) return *code;
 
