@@ -21,6 +21,7 @@
 #include "frontend/headless/key_script.h"
 #include "platform/machine.h"
 #include "shell/program.h"
+#include "tools/tools.h"
 
 #ifdef TROLLDYP_HAVE_SDL
 #include "frontend/sdl/sdl_frontend.h"
@@ -67,10 +68,8 @@ std::optional<std::string> readScriptFile(const std::string& path, std::string& 
 }
 
 pc::AdapterKind adapterKind(const std::string& name) {
-  if (name == "vga") return pc::AdapterKind::Vga;
-  if (name == "ega64") return pc::AdapterKind::Ega64;
-  if (name == "mono") return pc::AdapterKind::Mono;
-  if (name == "cga") return pc::AdapterKind::Cga;
+  for (const pc::AdapterFacts& facts : pc::kAdapterFacts)
+    if (name == facts.name) return facts.kind;
   return pc::AdapterKind::Ega;
 }
 
@@ -90,6 +89,7 @@ std::optional<int> parseCommandLine(int argc, char** argv, Settings& settings) {
       "Key script: characters type themselves; {Enter} {Esc} {F1} {Ctrl-A} {Alt-X} {key HHHH} ... "
       "are named\n"
       "keys; {poll N}, {ScrollLock}, {snap FILE.png} and {dump FILE.json} are actions.\n"
+      "Tools: trolldyp render | convert | info | printout ... (each with --help).\n"
       "Exit codes: the program's own (0 after quitting, 255 after a start-up failure), 2 for a bad "
       "option\n"
       "or key script, 3 when a --display none run's key script is used up while the program "
@@ -159,11 +159,12 @@ std::optional<int> parseCommandLine(int argc, char** argv, Settings& settings) {
   }
 
   const pc::AdapterKind kind = adapterKind(adapter);
-  if (rows == 43 && kind == pc::AdapterKind::Cga) {
+  const int maxRows = pc::adapterFacts(kind).maxStartupRows;
+  if (rows == 43 && maxRows < 43) {
     printError("--rows 43 needs an EGA or VGA adapter (--adapter ega, vga, ega64 or mono)");
     return kUsageExitCode;
   }
-  if (rows == 50 && kind != pc::AdapterKind::Vga) {
+  if (rows == 50 && maxRows < 50) {
     printError("--rows 50 needs a VGA adapter (--adapter vga)");
     return kUsageExitCode;
   }
@@ -233,6 +234,9 @@ std::unique_ptr<frontend::Frontend> openFrontend(const frontend::Options& option
 }  // namespace
 
 int main(int argc, char** argv) {
+  // `trolldyp render | convert | info | printout ...`: a tool, with a command line of its own.
+  if (const std::optional<int> code = tools::runTool(argc, argv)) return *code;
+
   Settings settings;
   if (const std::optional<int> code = parseCommandLine(argc, argv, settings)) return *code;
 

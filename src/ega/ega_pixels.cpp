@@ -4,6 +4,9 @@
 #include "ega/ega_registers.h"
 #include "platform/memory.h"
 
+// The drawing driver's one state record (ega_driver.h): colour, pages, viewport, palette shadow.
+EgaDriverState egaDriver;
+
 namespace {
 
 constexpr std::uint8_t kAllPlanes = 0x0F;

@@ -6,7 +6,14 @@
 
 #include <cstdint>
 
-// Steps taken from z = c until |z|² >= 4, at most maxIter (0 when maxIter <= 0).
+// Steps taken from z = c until |z|² >= 4, at most maxIter (0 when maxIter <= 0), every step of
+// them taken: the plain loop that the other kernels are checked against.
+std::int16_t escapeCountFull(double cr, double ci, std::int16_t maxIter);
+
+// The same count. With `cycles`, a point whose stored pair (zr, zi) comes back bit for bit to an
+// earlier checkpoint, with no escape on the way, is given maxIter at once (see escape_cycles.h).
+std::int16_t escapeCount(double cr, double ci, std::int16_t maxIter, bool cycles);
+// With cycle detection as the kernel settings have it (kernel_choice.h).
 std::int16_t escapeCount(double cr, double ci, std::int16_t maxIter);
 
 // Colour index of a count: 0 when the point did not escape within maxIter steps, else n mod 15

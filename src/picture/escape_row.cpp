@@ -1,11 +1,10 @@
 #include "picture/escape_row.h"
 
-#include <fpu_control.h>
-
-#include <algorithm>
-
+#include "picture/escape_cycles.h"
 #include "picture/escape_iteration.h"
+#include "picture/fp_environment.h"
 #include "picture/pixel_steps.h"
+#include "picture/row_pixels.h"
 
 namespace {
 
@@ -17,7 +16,8 @@ constexpr int kLanes = 8;
 
 // One pixel in flight: the point c, the stored doubles of the iteration and the count.
 // After advance(), zr and zi hold z(n+1), m holds |z(n)|² and t holds 2·zr(n), each rounded to
-// double from its extended result when it was stored here.
+// double from its extended result when it was stored here. With cycle detection, `checkpoint`
+// holds the pair after the last step 2^j <= n (escape_cycles.h).
 struct Lane {
   double zr;
   double zi;
@@ -26,6 +26,7 @@ struct Lane {
   double cr;
   int n;
   int x;
+  PairBits checkpoint;
 };
 
 // Takes a lane from z(n) to z(n+1), and gives |z(n)|² on the way. These are the lines of the
@@ -74,82 +75,18 @@ inline void startPixel(Lane& lane, int x, const RowWindow& window, const double&
   lane.x = x;
   advance(lane, ci);
   lane.n = 1;
+  lane.checkpoint = pairBits(lane.zr, lane.zi);
 }
 
-// The arithmetic above needs the x87 unit at extended precision (64-bit significand), rounding
-// to nearest, with every exception masked: the state a Linux thread starts with. Whatever state
-// the calling thread is in, the row is computed in that one and the caller's comes back after.
-class ExtendedPrecision {
- public:
-  ExtendedPrecision() {
-    _FPU_GETCW(saved_);
-    fpu_control_t wanted = _FPU_DEFAULT;
-    _FPU_SETCW(wanted);
-  }
-  ~ExtendedPrecision() { _FPU_SETCW(saved_); }
-  ExtendedPrecision(const ExtendedPrecision&) = delete;
-  ExtendedPrecision& operator=(const ExtendedPrecision&) = delete;
-
- private:
-  fpu_control_t saved_;
-};
-
-// The pixels of a row that one call computes, in order: either the whole row, or the batches it
-// takes from a row shared with other threads. Each counts the pixels it has handed out.
-class WholeRow {
- public:
-  int next() { return x_ < kPictureColumns ? x_++ : -1; }
-  int handedOut() const { return x_; }
-
- private:
-  int x_ = 0;
-};
-
-class SharedRow {
- public:
-  explicit SharedRow(std::atomic<int>& nextPixel) : nextPixel_(nextPixel) {}
-  int next() {
-    if (from_ == to_) {
-      // A row whose pixels are all taken is left without writing to the shared counter.
-      const int seen = nextPixel_.load(std::memory_order_relaxed);
-      if (seen >= kPictureColumns) return -1;
-      const int batch =
-          std::clamp((kPictureColumns - seen) / 16, kSharedPixelsLeast, kSharedPixelsMost);
-      from_ = nextPixel_.fetch_add(batch, std::memory_order_relaxed);
-      if (from_ >= kPictureColumns) {
-        from_ = to_;
-        return -1;
-      }
-      to_ = std::min(from_ + batch, kPictureColumns);
-      handedOut_ += to_ - from_;
-    }
-    return from_++;
-  }
-  int handedOut() const { return handedOut_; }
-
- private:
-  std::atomic<int>& nextPixel_;
-  int from_ = 0;
-  int to_ = 0;
-  int handedOut_ = 0;
-};
-
-// The lanes over the pixels that a Pixels made from `source` gives (a local of its own, so that
-// the stores of colours cannot be taken to change it and it stays in registers). Returns the
-// number of pixels stored, or -1 when cancelled.
-template <class Pixels, class... Source>
-int computePixels(const RowWindow& window, int k, RowColours& colours,
-                  const std::atomic<bool>* cancel, Source&... source) {
-  const ExtendedPrecision precision;
-  const double ci = rowImaginary(k, window.dy, window.yMin);
+// The lanes over the pixels that `pixels` gives. Returns the number of pixels stored, or -1 when
+// cancelled. Steps taken and pixels ended by a cycle are added to `stats`.
+template <bool kCycles>
+int x87Pixels(const RowWindow& window, double ci, RowColours& colours,
+              const std::atomic<bool>* cancel, RowPixels& pixels, KernelStats& stats) {
   const auto maxIter = window.maxIter;
-  Pixels pixels(source...);
-  // With no step allowed every count is 0 and every colour 0.
-  if (maxIter <= 0) {
-    for (int x = pixels.next(); x >= 0; x = pixels.next()) colours[static_cast<std::size_t>(x)] = 0;
-    return pixels.handedOut();
-  }
-
+  long long iterations = 0;
+  long long cycled = 0;
+  long long saved = 0;
   Lane lanes[kLanes];
   int active = 0;
   for (int x = 0; active < kLanes && (x = pixels.next()) >= 0;)
@@ -159,6 +96,10 @@ int computePixels(const RowWindow& window, int k, RowColours& colours,
   // n >= maxIter) decide whether the pixel is finished with count n, else step n + 1 is kept.
   // advance() computes z(n+1) together with |z(n)|², before the test; a pixel that turns out to
   // be finished simply drops that z.
+  //
+  // With cycle detection the pair z(n+1) is compared with the checkpoint z(i), 1 <= i <= n, as
+  // soon as it is kept: |z(1)|² .. |z(n)|² are then known to be below 4, and a match means the
+  // orbit repeats from z(i) on without ever escaping, so the count is maxIter.
   while (active > 0) {
     for (int i = 0; i < active;) {
       Lane& lane = lanes[i];
@@ -167,10 +108,21 @@ int computePixels(const RowWindow& window, int k, RowColours& colours,
         advance(lane, ci);
         if (!(lane.m >= 4)) [[likely]] {
           ++lane.n;
+          if constexpr (kCycles) {
+            // A match gives the count maxIter, and the next visit finishes the pixel with it.
+            if (samePair(lane.checkpoint, lane.zr, lane.zi)) [[unlikely]] {
+              ++cycled;
+              saved += maxIter - lane.n;
+              lane.n = maxIter;
+            } else if (checkpointStep(static_cast<std::uint32_t>(lane.n))) [[unlikely]] {
+              lane.checkpoint = pairBits(lane.zr, lane.zi);
+            }
+          }
           ++i;
           continue;
         }
       }
+      iterations += lane.n;
       colours[static_cast<std::size_t>(lane.x)] = static_cast<std::uint8_t>(
           escapeColourOfCount(static_cast<std::int16_t>(lane.n), maxIter));
       if (cancel && cancel->load(std::memory_order_relaxed)) return -1;
@@ -184,18 +136,62 @@ int computePixels(const RowWindow& window, int k, RowColours& colours,
       }
     }
   }
+  stats.iterations += iterations - saved;
+  stats.cycled += cycled;
+  stats.iterationsSaved += saved;
   // Every pixel handed out has been stored.
   return pixels.handedOut();
+}
+
+// The row k rows above the bottom one, with the pixels `pixels` gives, by the kernel the
+// settings name, in the floating-point state every kernel needs.
+int computeRow(const RowWindow& window, int k, RowColours& colours, const std::atomic<bool>* cancel,
+               RowPixels& pixels, const KernelSettings& settings, KernelStats* stats) {
+  const KernelFpEnvironment environment;
+  const double ci = rowImaginary(k, window.dy, window.yMin);
+  // With no step allowed every count is 0 and every colour 0.
+  if (window.maxIter <= 0) {
+    for (int x = pixels.next(); x >= 0; x = pixels.next()) colours[static_cast<std::size_t>(x)] = 0;
+    return pixels.handedOut();
+  }
+  KernelStats local;
+  int result = 0;
+  if (settings.cycles) {
+    result = x87Pixels<true>(window, ci, colours, cancel, pixels, local);
+  } else {
+    result = x87Pixels<false>(window, ci, colours, cancel, pixels, local);
+  }
+  if (stats) {
+    local.pixels += pixels.handedOut();
+    stats->pixels += local.pixels;
+    stats->iterations += local.iterations;
+    stats->cycled += local.cycled;
+    stats->iterationsSaved += local.iterationsSaved;
+    stats->laneSteps += local.laneSteps;
+    stats->fallbacks += local.fallbacks;
+    stats->mismatches += local.mismatches;
+    stats->exactPixels += local.exactPixels;
+  }
+  return result;
 }
 
 }  // namespace
 
 bool escapeRowColours(const RowWindow& window, int k, RowColours& colours,
                       const std::atomic<bool>* cancel) {
-  return computePixels<WholeRow>(window, k, colours, cancel) == kPictureColumns;
+  RowPixels pixels;
+  return computeRow(window, k, colours, cancel, pixels, kernelSettings(), nullptr) ==
+         kPictureColumns;
 }
 
 int escapeRowShare(const RowWindow& window, int k, RowColours& colours, std::atomic<int>& nextPixel,
                    const std::atomic<bool>* cancel) {
-  return computePixels<SharedRow>(window, k, colours, cancel, nextPixel);
+  RowPixels pixels(nextPixel);
+  return computeRow(window, k, colours, cancel, pixels, kernelSettings(), nullptr);
+}
+
+void escapeRowWith(const RowWindow& window, int k, RowColours& colours,
+                   const KernelSettings& settings, KernelStats* stats) {
+  RowPixels pixels;
+  computeRow(window, k, colours, nullptr, pixels, settings, stats);
 }

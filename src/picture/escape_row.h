@@ -9,14 +9,17 @@
 // (each rounding to double goes through memory); interleaving lets the processor overlap the
 // chains of different pixels instead of waiting on one.
 //
-// The functions touch nothing but their arguments, so worker threads may call them; several
-// threads may share one row through escapeRowShare.
+// The row is computed by the kernel the settings name (kernel_choice.h): the x87 kernel here, or
+// a vector kernel (escape_vector.h) that gives the same bits. The functions touch nothing but
+// their arguments and the settings, so worker threads may call them; several threads may share
+// one row through escapeRowShare.
 #pragma once
 
 #include <array>
 #include <atomic>
 #include <cstdint>
 
+#include "picture/kernel_choice.h"
 #include "picture/picture.h"
 
 // What a row needs of the picture: its window's left and bottom edges, the pixel steps and the
@@ -52,3 +55,8 @@ inline constexpr int kSharedPixelsMost = 32;
 // -1 when `cancel` became true (the pixels taken are then not all stored).
 int escapeRowShare(const RowWindow& window, int k, RowColours& colours, std::atomic<int>& nextPixel,
                    const std::atomic<bool>* cancel = nullptr);
+
+// The whole row with the given settings (whatever the process's are), adding what the kernel did
+// to *stats when given.
+void escapeRowWith(const RowWindow& window, int k, RowColours& colours,
+                   const KernelSettings& settings, KernelStats* stats = nullptr);

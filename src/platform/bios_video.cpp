@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/adapter_facts.h"
 #include "platform/bios_data_area.h"
+#include "platform/diagnostics.h"
 #include "platform/machine.h"
 #include "platform/memory.h"
 #include "platform/ports.h"
@@ -13,17 +15,14 @@
 namespace bios {
 namespace {
 
-using pc::AdapterKind;
-
-constexpr std::uint8_t kColourTextMode = 0x03;
-constexpr std::uint8_t kMonoTextMode = 0x07;
-constexpr std::uint8_t kGraphicsMode = 0x10;
+using pc::kColourTextMode;
+using pc::kGraphicsMode;
+using pc::kMonoTextMode;
 
 constexpr std::uint16_t kColumns = 80;
-constexpr std::uint16_t kBlankCell = 0x0720;           // a blank in attribute 07h
-constexpr std::uint32_t kTextMemoryBytes = 0x8000;     // text memory cleared by a mode set
-constexpr std::uint32_t kCgaTextMemoryBytes = 0x4000;  // what a CGA holds
-constexpr std::uint16_t kGraphicsPageBytes = 0x8000;   // one mode-10h page in each plane
+constexpr std::uint16_t kBlankCell = 0x0720;          // a blank in attribute 07h
+constexpr std::uint32_t kTextMemoryBytes = 0x8000;    // text memory cleared by a mode set
+constexpr std::uint16_t kGraphicsPageBytes = 0x8000;  // one mode-10h page in each plane
 constexpr std::uint16_t kBytesPerScanLine = 80;
 constexpr std::uint8_t kFontCursorShapeStart = 0x06;  // cursor of 8-line cells: lines 6..7
 constexpr std::uint8_t kFontCursorShapeEnd = 0x07;
@@ -39,48 +38,29 @@ pc::Machine& countCall(std::uint8_t ah) {
   return m;
 }
 
-bool egaClass(AdapterKind adapter) { return adapter != AdapterKind::Cga; }
-
-bool modeSupported(AdapterKind adapter, std::uint8_t mode) {
-  switch (adapter) {
-    case AdapterKind::Ega:
-    case AdapterKind::Ega64: return mode == kColourTextMode || mode == kGraphicsMode;
-    case AdapterKind::Vga:
-      return mode == kColourTextMode || mode == kMonoTextMode || mode == kGraphicsMode;
-    case AdapterKind::Mono: return mode == kMonoTextMode;
-    case AdapterKind::Cga: return mode == kColourTextMode;
-  }
-  return false;
-}
+const pc::AdapterFacts& factsOf(const pc::Hardware& hw) { return pc::adapterFacts(hw.adapter); }
 
 // Scan lines of a VGA text mode, from the selection kept in 40:89h.
-std::uint16_t vgaTextScanLines() {
-  const std::uint8_t flags = bda::readByte(bda::kVgaFlags);
+std::uint16_t vgaTextScanLines(const pc::Hardware& hw) {
+  const std::uint8_t flags = bda::readByte(hw, bda::kVgaFlags);
   if (flags & bda::kVga200LinesBit) return 200;
   if (flags & bda::kVga400LinesBit) return 400;
   return 350;
 }
 
-pc::DisplayGeometry layoutFor(AdapterKind adapter, std::uint8_t mode) {
+// Text modes fill the adapter's scan lines with 25 rows of cells; mode 10h has 350 lines of
+// 14-line cells on every adapter that shows it.
+pc::DisplayGeometry layoutFor(const pc::Hardware& hw, std::uint8_t mode) {
+  const pc::AdapterFacts& adapter = factsOf(hw);
   pc::DisplayGeometry g;
   g.graphics = mode == kGraphicsMode;
   g.monochrome = mode == kMonoTextMode;
   g.columns = kColumns;
   g.rows = 25;
   g.width = 640;
-  if (g.graphics) {
-    g.charHeight = 14;
-    g.height = 350;
-  } else if (adapter == AdapterKind::Cga) {
-    g.charHeight = 8;
-    g.height = 200;
-  } else if (adapter == AdapterKind::Vga) {
-    g.height = vgaTextScanLines();
-    g.charHeight = static_cast<std::uint16_t>(g.height / g.rows);
-  } else {
-    g.charHeight = 14;
-    g.height = 350;
-  }
+  if (g.graphics) g.height = 350;
+  else g.height = adapter.selectableScanLines ? vgaTextScanLines(hw) : adapter.textScanLines;
+  g.charHeight = static_cast<std::uint16_t>(g.height / g.rows);
   return g;
 }
 
@@ -99,12 +79,11 @@ std::uint16_t pageSizeFor(const pc::DisplayGeometry& g) {
 }
 
 // Display pages the current mode offers.
-std::uint8_t pageCount(const pc::Machine& m) {
-  const pc::DisplayGeometry& g = m.ega.geometry;
-  if (g.graphics) return m.config.adapter == AdapterKind::Ega64 ? 1 : 2;
-  const std::uint32_t memory =
-      m.config.adapter == AdapterKind::Cga ? kCgaTextMemoryBytes : kTextMemoryBytes;
-  const std::uint32_t pages = memory / std::max<std::uint16_t>(bda::pageSize(), 1);
+std::uint8_t pageCount(const pc::Hardware& hw) {
+  const pc::DisplayGeometry& g = hw.ega.geometry;
+  if (g.graphics) return factsOf(hw).graphicsPages;
+  const std::uint32_t pages =
+      factsOf(hw).textMemoryBytes / std::max<std::uint16_t>(bda::pageSize(hw), 1);
   return static_cast<std::uint8_t>(std::clamp<std::uint32_t>(pages, 1, 8));
 }
 
@@ -117,49 +96,51 @@ std::uint16_t cursorPositionOffset(std::uint8_t page) {
 }
 
 // Stores the cursor shape in 40:60h and the CRTC: start line (bit 5: off) and end line.
-void programCursorShape(pc::Machine& m, std::uint16_t cx) {
-  bda::writeWord(bda::kCursorShape, cx);
-  m.ega.crtc.cursorStart = static_cast<std::uint8_t>((cx >> 8) & 0x3F);
-  m.ega.crtc.cursorEnd = static_cast<std::uint8_t>(cx & 0x1F);
+void programCursorShape(pc::Hardware& hw, std::uint16_t cx) {
+  bda::writeWord(hw, bda::kCursorShape, cx);
+  hw.ega.crtc.cursorStart = static_cast<std::uint8_t>((cx >> 8) & 0x3F);
+  hw.ega.crtc.cursorEnd = static_cast<std::uint8_t>(cx & 0x1F);
 }
 
 // Points the CRTC's cursor location at the active page's cursor (text modes only: the graphics
 // mode shows no hardware cursor).
-void programCursorLocation(pc::Machine& m) {
-  if (m.ega.geometry.graphics) return;
-  const std::uint16_t position = bda::cursorPosition(bda::activePage());
+void programCursorLocation(pc::Hardware& hw) {
+  if (hw.ega.geometry.graphics) return;
+  const std::uint16_t position = bda::cursorPosition(hw, bda::activePage(hw));
   const std::uint16_t row = position >> 8;
   const std::uint16_t column = position & 0xFF;
   const auto location =
-      static_cast<std::uint16_t>(bda::pageStart() / 2 + row * m.ega.geometry.columns + column);
-  m.ega.crtc.cursorHigh = static_cast<std::uint8_t>(location >> 8);
-  m.ega.crtc.cursorLow = static_cast<std::uint8_t>(location & 0xFF);
+      static_cast<std::uint16_t>(bda::pageStart(hw) / 2 + row * hw.ega.geometry.columns + column);
+  hw.ega.crtc.cursorHigh = static_cast<std::uint8_t>(location >> 8);
+  hw.ega.crtc.cursorLow = static_cast<std::uint8_t>(location & 0xFF);
 }
 
 // Points the CRTC's start address at the active page: in cells in text modes, in bytes in 10h.
-void programStartAddress(pc::Machine& m) {
-  const std::uint16_t start = m.ega.geometry.graphics ? bda::pageStart() : bda::pageStart() / 2;
-  m.ega.crtc.startHigh = static_cast<std::uint8_t>(start >> 8);
-  m.ega.crtc.startLow = static_cast<std::uint8_t>(start & 0xFF);
+void programStartAddress(pc::Hardware& hw) {
+  const std::uint16_t start =
+      hw.ega.geometry.graphics ? bda::pageStart(hw) : bda::pageStart(hw) / 2;
+  hw.ega.crtc.startHigh = static_cast<std::uint8_t>(start >> 8);
+  hw.ega.crtc.startLow = static_cast<std::uint8_t>(start & 0xFF);
 }
 
 // Makes `page` the displayed one: data area, start address, cursor location.
-void showPage(pc::Machine& m, std::uint8_t page) {
-  bda::writeByte(bda::kActivePage, page);
-  bda::writeWord(bda::kPageStart, static_cast<std::uint16_t>(page * bda::pageSize()));
-  programStartAddress(m);
-  programCursorLocation(m);
+void showPage(pc::Hardware& hw, std::uint8_t page) {
+  bda::writeByte(hw, bda::kActivePage, page);
+  bda::writeWord(hw, bda::kPageStart, static_cast<std::uint16_t>(page * bda::pageSize(hw)));
+  programStartAddress(hw);
+  programCursorLocation(hw);
 }
 
-void clearDisplayMemory(pc::Machine& m) {
-  if (m.ega.geometry.graphics) {
-    for (auto& plane : m.ega.planes) plane.fill(0);
+void clearDisplayMemory(pc::Hardware& hw) {
+  if (hw.ega.geometry.graphics) {
+    for (auto& plane : hw.ega.planes) plane.fill(0);
     return;
   }
-  const std::uint32_t base = std::uint32_t(textSegment(m.ega.geometry)) << 4;
+  const std::uint32_t base = std::uint32_t(textSegment(hw.ega.geometry)) << 4;
+  TROLLDYP_ASSERT(base + kTextMemoryBytes <= pc::kMemorySize, "text memory inside the image");
   for (std::uint32_t i = 0; i < kTextMemoryBytes; i += 2) {
-    m.memory.bytes[base + i] = kBlankCell & 0xFF;
-    m.memory.bytes[base + i + 1] = kBlankCell >> 8;
+    hw.memory.bytes[base + i] = kBlankCell & 0xFF;
+    hw.memory.bytes[base + i + 1] = kBlankCell >> 8;
   }
 }
 
@@ -171,47 +152,48 @@ struct Rect {
 
 // One character row of the active page, between two columns: text cells, or in mode 10h the
 // character cell's scan lines in all four planes.
-void copyTextRow(const pc::Machine& m, int from, int to, const Rect& r) {
-  const pc::FarPtr page{textSegment(m.ega.geometry), bda::pageStart()};
-  const int columns = m.ega.geometry.columns;
+void copyTextRow(pc::Hardware& hw, int from, int to, const Rect& r) {
+  const pc::FarPtr page{textSegment(hw.ega.geometry), bda::pageStart(hw)};
+  const int columns = hw.ega.geometry.columns;
   for (int c = r.left; c <= r.right; ++c) {
     const auto source = static_cast<std::uint32_t>((from * columns + c) * 2);
     const auto target = static_cast<std::uint32_t>((to * columns + c) * 2);
-    pc::writeWord(page + target, pc::readWord(page + source));
+    pc::writeWord(hw, page + target, pc::readWord(hw, page + source));
   }
 }
 
-void blankTextRow(const pc::Machine& m, int row, const Rect& r, std::uint8_t attribute) {
-  const pc::FarPtr page{textSegment(m.ega.geometry), bda::pageStart()};
-  const int columns = m.ega.geometry.columns;
+void blankTextRow(pc::Hardware& hw, int row, const Rect& r, std::uint8_t attribute) {
+  const pc::FarPtr page{textSegment(hw.ega.geometry), bda::pageStart(hw)};
+  const int columns = hw.ega.geometry.columns;
   const auto cell = static_cast<std::uint16_t>(attribute << 8 | ' ');
   for (int c = r.left; c <= r.right; ++c)
-    pc::writeWord(page + static_cast<std::uint32_t>((row * columns + c) * 2), cell);
+    pc::writeWord(hw, page + static_cast<std::uint32_t>((row * columns + c) * 2), cell);
 }
 
-std::uint16_t planeOffset(const pc::Machine& m, int row, int line, int column) {
-  const int scanLine = row * m.ega.geometry.charHeight + line;
-  return static_cast<std::uint16_t>(bda::pageStart() + scanLine * kBytesPerScanLine + column);
+std::uint16_t planeOffset(const pc::Hardware& hw, int row, int line, int column) {
+  const int scanLine = row * hw.ega.geometry.charHeight + line;
+  return static_cast<std::uint16_t>(bda::pageStart(hw) + scanLine * kBytesPerScanLine + column);
 }
 
-void copyPlaneRow(pc::Machine& m, int from, int to, const Rect& r) {
-  for (auto& plane : m.ega.planes)
-    for (int line = 0; line < m.ega.geometry.charHeight; ++line)
+void copyPlaneRow(pc::Hardware& hw, int from, int to, const Rect& r) {
+  for (auto& plane : hw.ega.planes)
+    for (int line = 0; line < hw.ega.geometry.charHeight; ++line)
       for (int c = r.left; c <= r.right; ++c)
-        plane[planeOffset(m, to, line, c)] = plane[planeOffset(m, from, line, c)];
+        plane[planeOffset(hw, to, line, c)] = plane[planeOffset(hw, from, line, c)];
 }
 
-void blankPlaneRow(pc::Machine& m, int row, const Rect& r, std::uint8_t colour) {
+void blankPlaneRow(pc::Hardware& hw, int row, const Rect& r, std::uint8_t colour) {
   for (int p = 0; p < 4; ++p) {
     const std::uint8_t fill = (colour >> p) & 1 ? 0xFF : 0x00;
-    for (int line = 0; line < m.ega.geometry.charHeight; ++line)
-      for (int c = r.left; c <= r.right; ++c) m.ega.planes[p][planeOffset(m, row, line, c)] = fill;
+    for (int line = 0; line < hw.ega.geometry.charHeight; ++line)
+      for (int c = r.left; c <= r.right; ++c)
+        hw.ega.planes[p][planeOffset(hw, row, line, c)] = fill;
   }
 }
 
-void scroll(pc::Machine& m, bool up, std::uint8_t lines, std::uint8_t attribute, std::uint8_t top,
+void scroll(pc::Hardware& hw, bool up, std::uint8_t lines, std::uint8_t attribute, std::uint8_t top,
             std::uint8_t left, std::uint8_t bottom, std::uint8_t right) {
-  const pc::DisplayGeometry& g = m.ega.geometry;
+  const pc::DisplayGeometry& g = hw.ega.geometry;
   const Rect r{top, left, std::min<int>(bottom, g.rows - 1), std::min<int>(right, g.columns - 1)};
   if (r.right < r.left || r.bottom < r.top) return;
   const int height = r.bottom - r.top + 1;
@@ -221,11 +203,11 @@ void scroll(pc::Machine& m, bool up, std::uint8_t lines, std::uint8_t attribute,
     const int source = up ? row + shift : row - shift;
     const bool moved = up ? source <= r.bottom : source >= r.top;
     if (g.graphics) {
-      if (moved) copyPlaneRow(m, source, row, r);
-      else blankPlaneRow(m, row, r, attribute & 0x0F);
+      if (moved) copyPlaneRow(hw, source, row, r);
+      else blankPlaneRow(hw, row, r, attribute & 0x0F);
     } else {
-      if (moved) copyTextRow(m, source, row, r);
-      else blankTextRow(m, row, r, attribute);
+      if (moved) copyTextRow(hw, source, row, r);
+      else blankTextRow(hw, row, r, attribute);
     }
   }
 }
@@ -235,20 +217,20 @@ void scroll(pc::Machine& m, bool up, std::uint8_t lines, std::uint8_t attribute,
 // INT 10h AH=00h: set video mode.
 void setVideoMode(std::uint8_t mode) {
   pc::Machine& m = countCall(0x00);
-  if (!modeSupported(m.config.adapter, mode)) return;
+  if (!factsOf(m).showsMode(mode)) return;
   pc::EgaAdapter& ega = m.ega;
-  ega.geometry = layoutFor(m.config.adapter, mode);
+  ega.geometry = layoutFor(m, mode);
   const pc::DisplayGeometry& g = ega.geometry;
 
-  bda::writeByte(bda::kVideoMode, mode);
-  bda::writeWord(bda::kColumns, g.columns);
-  bda::writeWord(bda::kPageSize, pageSizeFor(g));
-  bda::writeWord(bda::kPageStart, 0);
-  for (std::uint8_t page = 0; page < 8; ++page) bda::writeWord(cursorPositionOffset(page), 0);
-  bda::writeByte(bda::kActivePage, 0);
-  bda::writeWord(bda::kCrtcBase, g.monochrome ? pc::kMonoCrtcIndexPort : pc::kCrtcIndexPort);
-  bda::writeByte(bda::kRowsMinusOne, static_cast<std::uint8_t>(g.rows - 1));
-  bda::writeWord(bda::kCharHeight, g.charHeight);
+  bda::writeByte(m, bda::kVideoMode, mode);
+  bda::writeWord(m, bda::kColumns, g.columns);
+  bda::writeWord(m, bda::kPageSize, pageSizeFor(g));
+  bda::writeWord(m, bda::kPageStart, 0);
+  for (std::uint8_t page = 0; page < 8; ++page) bda::writeWord(m, cursorPositionOffset(page), 0);
+  bda::writeByte(m, bda::kActivePage, 0);
+  bda::writeWord(m, bda::kCrtcBase, g.monochrome ? pc::kMonoCrtcIndexPort : pc::kCrtcIndexPort);
+  bda::writeByte(m, bda::kRowsMinusOne, static_cast<std::uint8_t>(g.rows - 1));
+  bda::writeWord(m, bda::kCharHeight, g.charHeight);
 
   clearDisplayMemory(m);
   ega.latches = {};
@@ -268,17 +250,17 @@ void setCursorShape(std::uint16_t cx) { programCursorShape(countCall(0x01), cx);
 void setCursorPosition(std::uint8_t page, std::uint8_t row, std::uint8_t column) {
   pc::Machine& m = countCall(0x02);
   if (page > 7) return;
-  bda::writeWord(cursorPositionOffset(page), static_cast<std::uint16_t>(row << 8 | column));
-  if (page == bda::activePage()) programCursorLocation(m);
+  bda::writeWord(m, cursorPositionOffset(page), static_cast<std::uint16_t>(row << 8 | column));
+  if (page == bda::activePage(m)) programCursorLocation(m);
 }
 
 // INT 10h AH=03h: read cursor position and shape. A page beyond the eight answers (0, 0).
 CursorState readCursor(std::uint8_t page) {
-  countCall(0x03);
+  const pc::Machine& m = countCall(0x03);
   CursorState state;
-  state.shape = bda::readWord(bda::kCursorShape);
+  state.shape = bda::readWord(m, bda::kCursorShape);
   if (page > 7) return state;
-  const std::uint16_t position = bda::cursorPosition(page);
+  const std::uint16_t position = bda::cursorPosition(m, page);
   state.row = static_cast<std::uint8_t>(position >> 8);
   state.column = static_cast<std::uint8_t>(position & 0xFF);
   return state;
@@ -307,13 +289,13 @@ void scrollDown(std::uint8_t lines, std::uint8_t attribute, std::uint8_t top, st
 CharAttr readCharAttr(std::uint8_t page) {
   pc::Machine& m = countCall(0x08);
   if (m.ega.geometry.graphics || page > 7) return {};
-  const std::uint16_t position = bda::cursorPosition(page);
+  const std::uint16_t position = bda::cursorPosition(m, page);
   const int row = position >> 8;
   const int column = position & 0xFF;
   const pc::FarPtr cell =
-      pc::FarPtr{textSegment(m.ega.geometry), static_cast<std::uint16_t>(page * bda::pageSize())} +
+      pc::FarPtr{textSegment(m.ega.geometry), static_cast<std::uint16_t>(page * bda::pageSize(m))} +
       static_cast<std::uint32_t>((row * m.ega.geometry.columns + column) * 2);
-  const std::uint16_t word = pc::readWord(cell);
+  const std::uint16_t word = pc::readWord(m, cell);
   return {static_cast<std::uint8_t>(word & 0xFF), static_cast<std::uint8_t>(word >> 8)};
 }
 
@@ -327,15 +309,16 @@ void teletype(std::uint8_t character, std::uint8_t page, std::uint8_t colour) {
 
 // INT 10h AH=0Fh: get current video state.
 VideoState getVideoState() {
-  countCall(0x0F);
-  return {bda::videoMode(), static_cast<std::uint8_t>(bda::columns()), bda::activePage()};
+  const pc::Machine& m = countCall(0x0F);
+  return {bda::readByte(m, bda::kVideoMode),
+          static_cast<std::uint8_t>(bda::readWord(m, bda::kColumns)), bda::activePage(m)};
 }
 
 // INT 10h AX=1000h: set one palette register. Register 11h is the overscan register, as on the
 // attribute controller; other numbers above 0Fh are ignored.
 void setPaletteRegister(std::uint8_t index, std::uint8_t value) {
   pc::Machine& m = countCall(0x10);
-  if (!egaClass(m.config.adapter)) return;
+  if (!factsOf(m).egaBios) return;
   const auto colour = static_cast<std::uint8_t>(value & 0x3F);
   if (index < 16) m.ega.attribute.palette[index] = colour;
   else if (index == 0x11) m.ega.attribute.overscan = colour;
@@ -344,7 +327,7 @@ void setPaletteRegister(std::uint8_t index, std::uint8_t value) {
 // INT 10h AX=1002h: set all palette registers and the overscan register.
 void setAllPaletteRegisters(const std::uint8_t* registers17) {
   pc::Machine& m = countCall(0x10);
-  if (!egaClass(m.config.adapter) || registers17 == nullptr) return;
+  if (!factsOf(m).egaBios || registers17 == nullptr) return;
   for (std::size_t i = 0; i < 16; ++i) m.ega.attribute.palette[i] = registers17[i] & 0x3F;
   m.ega.attribute.overscan = registers17[16] & 0x3F;
 }
@@ -355,15 +338,15 @@ void loadRom8x8Font(std::uint8_t block) {
   (void)block;
   pc::Machine& m = countCall(0x11);
   pc::DisplayGeometry& g = m.ega.geometry;
-  if (!egaClass(m.config.adapter) || g.graphics) return;
+  if (!factsOf(m).egaBios || g.graphics) return;
   g.charHeight = 8;
   g.rows = static_cast<std::uint16_t>(g.height / g.charHeight);
-  bda::writeByte(bda::kRowsMinusOne, static_cast<std::uint8_t>(g.rows - 1));
-  bda::writeWord(bda::kCharHeight, g.charHeight);
-  bda::writeWord(bda::kPageSize, pageSizeFor(g));
+  bda::writeByte(m, bda::kRowsMinusOne, static_cast<std::uint8_t>(g.rows - 1));
+  bda::writeWord(m, bda::kCharHeight, g.charHeight);
+  bda::writeWord(m, bda::kPageSize, pageSizeFor(g));
   programCursorShape(m, kFontCursorShapeStart << 8 | kFontCursorShapeEnd);
   // Pages are larger now: the active page stays if the mode still has it, its start moves.
-  const std::uint8_t page = bda::activePage();
+  const std::uint8_t page = bda::activePage(m);
   showPage(m, page < pageCount(m) ? page : 0);
 }
 
@@ -371,36 +354,35 @@ void loadRom8x8Font(std::uint8_t block) {
 EgaInformation getEgaInformation() {
   pc::Machine& m = countCall(0x12);
   EgaInformation info;
-  switch (m.config.adapter) {
-    case AdapterKind::Cga: info.bl = 0x10; return info;
-    case AdapterKind::Ega64: info.bl = 0; break;
-    case AdapterKind::Ega:
-    case AdapterKind::Vga:
-    case AdapterKind::Mono: info.bl = 3; break;
+  const pc::AdapterFacts& facts = factsOf(m);
+  if (!facts.egaBios) {
+    info.bl = 0x10;  // no EGA BIOS: BL comes back as it went in
+    return info;
   }
+  info.bl = facts.memoryCode;
   info.bh = m.ega.geometry.monochrome ? 1 : 0;
   info.ch = 0;
-  info.cl = 0x09;
+  info.cl = facts.egaSwitches;
   return info;
 }
 
 // INT 10h AH=12h BL=30h: select vertical resolution for text modes.
 bool selectScanLines(std::uint8_t code) {
   pc::Machine& m = countCall(0x12);
-  if (m.config.adapter != AdapterKind::Vga || code > 2) return false;
+  if (!factsOf(m).selectableScanLines || code > 2) return false;
   static constexpr std::array<std::uint8_t, 3> kFlags{bda::kVga200LinesBit, 0,
                                                       bda::kVga400LinesBit};
   const std::uint8_t others =
-      bda::readByte(bda::kVgaFlags) & ~(bda::kVga200LinesBit | bda::kVga400LinesBit);
-  bda::writeByte(bda::kVgaFlags, static_cast<std::uint8_t>(others | kFlags[code]));
+      bda::readByte(m, bda::kVgaFlags) & ~(bda::kVga200LinesBit | bda::kVga400LinesBit);
+  bda::writeByte(m, bda::kVgaFlags, static_cast<std::uint8_t>(others | kFlags[code]));
   return true;
 }
 
 // INT 10h AX=1A00h: read display combination code.
 DisplayCombination readDisplayCombination() {
   pc::Machine& m = countCall(0x1A);
-  if (m.config.adapter != AdapterKind::Vga) return {};
-  return {0x1A, 0x08, 0x00};
+  const pc::DisplayCombinationAnswer& answer = factsOf(m).displayCombination;
+  return {answer.al, answer.bl, answer.bh};
 }
 
 }  // namespace bios

@@ -1,3 +1,0 @@
-#include "ega/ega_driver.h"
-
-EgaDriverState egaDriver;

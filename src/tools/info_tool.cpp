@@ -1,0 +1,97 @@
+// trolldyp info FILE.TDP [--json]: the header of a saved picture and whether its body reads.
+
+#include <cstdio>
+#include <string>
+
+#include "files/picture_file.h"
+#include "tools/tool_cli.h"
+#include "tools/tool_common.h"
+#include "tools/tool_machine.h"
+#include "tools/tools.h"
+
+namespace tools {
+
+namespace {
+
+constexpr double kTicksPerSecond = 18.2;
+
+std::string jsonString(const std::string& text) {
+  std::string out = "\"";
+  for (const char c : text) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (static_cast<unsigned char>(c) < 0x20) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
+      out += escaped;
+    } else {
+      out += c;
+    }
+  }
+  return out + "\"";
+}
+
+std::string seconds(std::uint32_t ticks) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2f", ticks / kTicksPerSecond);
+  return text;
+}
+
+void printJson(const PictureFileReport& report) {
+  const FileHeader& h = report.header;
+  const std::string error = report.error ? jsonString(programMessage(report.error)) : "null";
+  if (!report.headerRead) {
+    std::printf(
+        "{\"version\": null, \"xMin\": null, \"xMax\": null, \"yMin\": null, \"yMax\": null, "
+        "\"maxIter\": null, \"linesDone\": null, \"timeUsed\": null, \"seconds\": null, "
+        "\"body\": null, \"valid\": false, \"error\": %s}\n",
+        error.c_str());
+    return;
+  }
+  std::printf(
+      "{\"version\": %d, \"xMin\": %s, \"xMax\": %s, \"yMin\": %s, \"yMax\": %s, \"maxIter\": %d, "
+      "\"linesDone\": %d, \"timeUsed\": %u, \"seconds\": %s, \"body\": \"%s\", \"valid\": %s, "
+      "\"error\": %s}\n",
+      h.version, exactNumber(h.xMin).c_str(), exactNumber(h.xMax).c_str(),
+      exactNumber(h.yMin).c_str(), exactNumber(h.yMax).c_str(), h.maxIter, h.linesDone, h.timeUsed,
+      seconds(h.timeUsed).c_str(), hasLzwBody(h) ? "lzw" : "rows", report.error ? "false" : "true",
+      error.c_str());
+}
+
+void printTable(const std::string& path, const PictureFileReport& report) {
+  const FileHeader& h = report.header;
+  std::printf("file        %s\n", path.c_str());
+  std::printf("version     %d (%s body)\n", h.version, hasLzwBody(h) ? "LZW" : "one record a row");
+  std::printf("x           %s .. %s\n", exactNumber(h.xMin).c_str(), exactNumber(h.xMax).c_str());
+  std::printf("y           %s .. %s\n", exactNumber(h.yMin).c_str(), exactNumber(h.yMax).c_str());
+  std::printf("maxIter     %d\n", h.maxIter);
+  std::printf("linesDone   %d of 350\n", h.linesDone);
+  std::printf("timeUsed    %u ticks (%s s)\n", h.timeUsed, seconds(h.timeUsed).c_str());
+  if (report.error) std::printf("valid       no: %s\n", programMessage(report.error).c_str());
+  else std::printf("valid       yes\n");
+}
+
+}  // namespace
+
+int runInfo(int argc, char** argv) {
+  CLI::App app{"The header of a saved picture (.TDP) and whether its body reads.", "trolldyp info"};
+  setUpToolApp(app);
+  std::string path;
+  bool json = false;
+  app.add_option("FILE.TDP", path, "The picture file")->required();
+  app.add_flag("--json", json,
+               "One JSON object: version, xMin, xMax, yMin, yMax, maxIter, linesDone, timeUsed, "
+               "seconds, body, valid, error");
+  if (const auto code = parseToolLine(app, argc, argv)) return *code;
+
+  bootToolMachine(1);
+  const PictureFileReport report = readPictureFile(path);
+  if (json) printJson(report);
+  else if (report.headerRead) printTable(path, report);
+  if (!report.error) return kExitDone;
+  printError(path + ": " + programMessage(report.error));
+  return kExitFile;
+}
+
+}  // namespace tools

@@ -1,0 +1,43 @@
+// A PNG file written row by row, so that a picture of any height passes through in bands and is
+// never held whole: 8-bit indexed with the 16 colours of the EGA default palette, or 8-bit grey.
+// The file is written to a temporary name beside the output and takes its name at finish().
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "tools/tool_common.h"
+
+namespace tools {
+
+class PngStream {
+ public:
+  enum class Kind { EgaColours, Grey };
+
+  // Starts the file; throws ToolFailure when it cannot be created.
+  PngStream(const std::string& path, int width, int height, Kind kind);
+  ~PngStream();
+  PngStream(const PngStream&) = delete;
+  PngStream& operator=(const PngStream&) = delete;
+
+  // The next row from the top: `width` colour indices 0..15, or grey levels. Throws ToolFailure.
+  void writeRow(const std::uint8_t* row);
+  // After `height` rows: ends the file and gives it its name. Throws ToolFailure.
+  void finish();
+
+ private:
+  bool start(int width, int height, Kind kind);
+  bool rowRaw(const std::uint8_t* row);
+  bool endRaw();
+  [[noreturn]] void fail();
+
+  TempOutput output_;
+  std::FILE* file_ = nullptr;
+  void* png_ = nullptr;   // png_structp
+  void* info_ = nullptr;  // png_infop
+  std::string message_;
+};
+
+}  // namespace tools

@@ -1,0 +1,30 @@
+#include "tools/tool_cli.h"
+
+#include <cstdio>
+
+#include "tools/tool_common.h"
+
+namespace tools {
+
+void setUpToolApp(CLI::App& app) {
+  app.set_help_flag("-h,--help", "Print this help and exit");
+  app.footer(
+      "Exit codes: 0 done, 1 a file that cannot be read, is not what it should be or cannot be "
+      "written,\n2 bad usage, 130 stopped by Ctrl-C.");
+}
+
+std::optional<int> parseToolLine(CLI::App& app, int argc, char** argv) {
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp&) {
+    std::fputs(app.help().c_str(), stdout);
+    return kExitDone;
+  } catch (const CLI::ParseError& e) {
+    // The App is named "trolldyp <tool>"; the message line starts with "trolldyp: " already.
+    printError(app.get_name().substr(app.get_name().find(' ') + 1) + ": " + e.what());
+    return kExitUsage;
+  }
+  return std::nullopt;
+}
+
+}  // namespace tools

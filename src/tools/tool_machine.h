@@ -1,0 +1,38 @@
+// The virtual PC under the tools: a machine booted for the tool alone, with the picture's memory
+// obtained as the program's start-up obtains it, so that the program's own file code (header,
+// LZW body, RowRecord body, bit stream) reads and writes the picture files.
+//
+// The program's files are DOS files in the current directory, so a host file is reached through
+// a private folder that is current while the DOS works on it: for reading, a link there to the
+// file, under a DOS name; for writing, a folder beside the output, where the picture is written
+// under a DOS name and from where it is renamed to the output once the program's writer has
+// finished. The current directory is changed only for the time of the DOS calls.
+#pragma once
+
+#include <string>
+
+#include "files/picture_file.h"
+
+namespace tools {
+
+// Boots the tool's machine (once; later calls do nothing) with the picture's rows, the packed
+// row buffer and the LZW tables obtained as at the program's start-up, and the picture cleared.
+void bootToolMachine(unsigned threads);
+
+// What reading a picture file found.
+struct PictureFileReport {
+  bool headerRead = false;  // 66 bytes with the signature were read (other checks may fail)
+  FileHeader header{};
+  const char* error = nullptr;  // the program's own message (code page 865), nullptr when valid
+};
+
+// Reads a picture file at a host path into `picture` as the load command does: the header's checks,
+// then the body by the header's version; only when both succeed does the picture take the header's
+// fields. A file that cannot be opened at all throws ToolFailure (exit code 1).
+PictureFileReport readPictureFile(const std::string& path);
+
+// Writes `picture` as a version-2 file at a host path, byte for byte as the save command writes
+// it. The file takes the name only when it is complete; throws ToolFailure on failure.
+void writePictureFile(const std::string& path);
+
+}  // namespace tools
