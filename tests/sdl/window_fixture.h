@@ -206,7 +206,9 @@ class SdlWindow : public ::testing::Test {
   // Ends a run that has nothing to lose through the window's close button; the exit code.
   std::optional<int> closeAtOnce(const WindowInfo& main) {
     if (child_.running()) server_.requestClose(main.id);
-    return child_.wait(kReactTimeout);
+    const auto code = child_.wait(kReactTimeout);
+    if (code != 0) ADD_FAILURE() << "standard error: " << readFile(path("err.txt"));
+    return code;
   }
 
   // Ends a run whose picture holds unsaved rows: the close button, then J in the question.
