@@ -61,6 +61,8 @@ inline TextAt findText(const Image& image, const render::Font& font, const char*
           const int on = (glyph[line] & (0x80 >> bit)) ? 1 : 0;
           const std::uint32_t pixel = image.pixel(x0 + i * 8 + bit, y0 + line);
           if (!seen[on]) {
+            // Text and background differ: a plain area fails at its first lit pixel.
+            if (seen[1 - on] && colours[1 - on] == pixel) return false;
             colours[on] = pixel;
             seen[on] = true;
           } else if (colours[on] != pixel) {
