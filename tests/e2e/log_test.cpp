@@ -1,5 +1,6 @@
 // TROLLDYP_LOG on the built binary: the parts named write their lines to standard error, and the
-// run is otherwise the same (standard output, exit code, the file it saves).
+// run is otherwise the same (standard output, exit code, the file it saves, up to the computing
+// time, which depends on the run's speed).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -10,6 +11,26 @@
 
 namespace e2e {
 namespace {
+
+// A saved file without its computing time (4 bytes at offset 26), which depends on the run's speed.
+Bytes withoutTime(Bytes file) {
+  for (std::size_t i = 26; i < 30 && i < file.size(); ++i) file[i] = 0;
+  return file;
+}
+
+// Standard output without the status panel's time line.
+std::string withoutTimeLine(const std::string& out) {
+  std::string kept;
+  std::size_t start = 0;
+  while (start < out.size()) {
+    std::size_t end = out.find('\n', start);
+    end = end == std::string::npos ? out.size() : end + 1;
+    const std::string line = out.substr(start, end - start);
+    if (line.find("Tid:") == std::string::npos) kept += line;
+    start = end;
+  }
+  return kept;
+}
 
 using Log = TrolldypRun;
 
@@ -25,8 +46,8 @@ TEST_F(Log, TheNamedPartsAreLoggedAndTheRunIsTheSame) {
   const RunResult logged = runScript(script);
   ::unsetenv("TROLLDYP_LOG");
   ASSERT_EQ(logged.exitCode, 0) << logged.err;
-  EXPECT_EQ(logged.out, quiet.out);
-  EXPECT_EQ(readBytes(path("GOOD.TDP")), saved);
+  EXPECT_EQ(withoutTimeLine(logged.out), withoutTimeLine(quiet.out));
+  EXPECT_EQ(withoutTime(readBytes(path("GOOD.TDP"))), withoutTime(saved));
 
   for (const char* line : {
            "trolldyp: [keys] keystroke 011Bh stored\n",
