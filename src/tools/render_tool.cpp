@@ -52,7 +52,6 @@ bool renderPictureRows(const RenderRequest& request, PngStream* png, ScaledRows*
   const RowWindow window{picture.xMin, steps.dx, picture.yMin, steps.dy, picture.maxIter};
   int row = std::clamp<int>(picture.linesDone, 0, kPictureRows);
   ProgressLine progress(kPictureRows, request.quiet);
-  const InterruptRequest interrupt;
   const std::int32_t t0 = rt::clock();
   bool stopped = false;
   {
@@ -75,6 +74,18 @@ bool renderPictureRows(const RenderRequest& request, PngStream* png, ScaledRows*
   return !stopped;
 }
 
+// After Ctrl-C: the picture file holds the rows done; a PNG is not written.
+int stoppedWith(const std::string& output) {
+  printError("render: stopped after row " + std::to_string(picture.linesDone) + " of 350; " +
+             output + " holds the rows done (--resume goes on)");
+  return kExitInterrupted;
+}
+
+int stoppedWithout(const std::string& output) {
+  printError("render: stopped; " + output + " was not written");
+  return kExitInterrupted;
+}
+
 int renderResume(const RenderRequest& request) {
   const std::string output = request.output.empty() ? request.resume : request.output;
   bootToolMachine(request.threads);
@@ -82,7 +93,7 @@ int renderResume(const RenderRequest& request) {
   if (report.error) failFile(request.resume + ": " + programMessage(report.error));
   const bool complete = renderPictureRows(request, nullptr, nullptr);
   writePictureFile(output);
-  return complete ? kExitDone : kExitInterrupted;
+  return complete ? kExitDone : stoppedWith(output);
 }
 
 int renderProgramSize(const RenderRequest& request, bool toPicture) {
@@ -95,11 +106,11 @@ int renderProgramSize(const RenderRequest& request, bool toPicture) {
   if (toPicture) {
     const bool complete = renderPictureRows(request, nullptr, nullptr);
     writePictureFile(request.output);
-    return complete ? kExitDone : kExitInterrupted;
+    return complete ? kExitDone : stoppedWith(request.output);
   }
   ScaledRows scaled(kPictureColumns, kPictureRows, request.fourThree, 1);
   PngStream png(request.output, scaled.outWidth(), scaled.outHeight(), PngStream::Kind::EgaColours);
-  if (!renderPictureRows(request, &png, &scaled)) return kExitInterrupted;
+  if (!renderPictureRows(request, &png, &scaled)) return stoppedWithout(request.output);
   png.finish();
   return kExitDone;
 }
@@ -110,11 +121,13 @@ int renderAnySize(const RenderRequest& request) {
   ScaledRows scaled(width, height, request.fourThree, 1);
   PngStream png(request.output, scaled.outWidth(), scaled.outHeight(), PngStream::Kind::EgaColours);
   ProgressLine progress(height, request.quiet);
-  const InterruptRequest interrupt;
   {
     BandRenderer rows(window, width, height, request.threads);
     for (int r = 0; r < height; ++r) {
-      if (InterruptRequest::raised()) return kExitInterrupted;
+      if (InterruptRequest::raised()) {
+        progress.end();
+        return stoppedWithout(request.output);
+      }
       scaled.push(rows.row(r), png);
       progress.update(r + 1);
     }
@@ -166,6 +179,8 @@ int runRender(int argc, char** argv) {
     resumeOption->excludes(option);
   if (const auto code = parseToolLine(app, argc, argv)) return *code;
 
+  // From here on Ctrl-C stops the tool after the row being computed.
+  const InterruptRequest interrupt;
   if (!request.resume.empty()) {
     if (!request.output.empty() && !hasExtension(request.output, ".tdp"))
       failUsage("render: with --resume, -o must name a .TDP file: " + request.output);

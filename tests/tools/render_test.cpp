@@ -1,5 +1,6 @@
 // trolldyp render against the interactive program: the same pixels as its screen, the same bytes
 // as its save command, the same picture resumed here or there; other sizes on the same formulas.
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -15,6 +16,57 @@
 
 namespace tooltest {
 namespace {
+
+// A tool run in the background in the test's folder, for signals and resource use.
+struct Background {
+  pid_t pid = -1;
+  int exitCode = -1;
+  long maxRssKB = 0;
+};
+
+Background spawnTool(const std::filesystem::path& folder, const std::vector<std::string>& args) {
+  Background child;
+  child.pid = ::fork();
+  if (child.pid == 0) {
+    if (::chdir(folder.c_str()) != 0) ::_exit(120);
+    const int err = ::open(".stderr", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (err < 0) ::_exit(121);
+    ::dup2(err, 2);
+    std::vector<char*> argv;
+    static char program[] = TROLLDYP_BINARY;
+    argv.push_back(program);
+    std::vector<std::string> copies = args;
+    for (std::string& a : copies) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    ::execv(program, argv.data());
+    ::_exit(122);
+  }
+  return child;
+}
+
+void finishTool(Background& child) {
+  int status = 0;
+  rusage usage{};
+  if (::wait4(child.pid, &status, 0, &usage) != child.pid) return;
+  child.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  child.maxRssKB = usage.ru_maxrss;
+}
+
+// True once the process catches SIGINT (bit 2 of the SigCgt mask in /proc).
+bool catchesInterrupt(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("SigCgt:", 0) == 0) return (std::stoull(line.substr(7), nullptr, 16) & 2) != 0;
+  return false;
+}
+
+void interruptSoon(pid_t pid) {
+  for (int i = 0; i < 2000 && !catchesInterrupt(pid); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  std::this_thread::sleep_for(std::chrono::milliseconds(150));
+  ::kill(pid, SIGINT);
+}
 
 class Render : public ToolRun {
  protected:
@@ -148,6 +200,110 @@ TEST_F(Render, ResumeEqualsOneGoAndTheProgramsResume) {
   ASSERT_EQ(old.exitCode, 0) << old.err;
   EXPECT_EQ(withoutTime("OLD.TDP"), withoutTime("whole.TDP"));
   EXPECT_GE(info("OLD.TDP")["timeUsed"].get<std::uint32_t>(), 7u);
+}
+
+TEST_F(Render, BadCommandLinesAreUsageFaultsAndWriteNothing) {
+  const struct {
+    std::vector<std::string> args;
+    const char* fault;
+  } cases[] = {
+      {{"--window", "1,2,3"}, "--window"},
+      {{"--window", "1,2,3,4,5"}, "--window"},
+      {{"--window", "1,2,3,inf"}, "--window"},
+      {{"--window", "nan,2,3,4"}, "--window"},
+      {{"--window", "1,2,,4"}, "--window"},
+      {{"--window", "1,2,3,4x"}, "--window"},
+      {{"--window", "1,2,3,1e999"}, "--window"},
+      {{"--max-iter", "0"}, "--max-iter"},
+      {{"--max-iter", "32768"}, "--max-iter"},
+      {{"--max-iter", "ten"}, "--max-iter"},
+      {{"--size", "0x5"}, "--size"},
+      {{"--size", "32769x1"}, "--size"},
+      {{"--size", "640"}, "--size"},
+      {{"--size", "1280x700", "-o", "big.TDP"}, "640x350"},
+      {{"--threads", "0"}, "--threads"},
+      {{"--colour"}, "--colour"},
+      {{"-o", "out.jpg"}, ".png or .TDP"},
+      {{"--resume", "x.TDP", "--window", "1,2,3,4"}, "excludes"},
+      {{"--resume", "x.TDP", "-o", "x.png"}, ".TDP"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = {"render"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    if (std::find(args.begin(), args.end(), "-o") == args.end())
+      args.insert(args.end(), {"-o", "out.png"});
+    SCOPED_TRACE(args[1] + " " + args[2]);
+    const e2e::RunResult r = run(args);
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_NE(r.err.find(c.fault), std::string::npos) << r.err;
+    EXPECT_TRUE(e2e::folderNames(folder_).empty());
+  }
+  const e2e::RunResult none = run({"render"});
+  EXPECT_EQ(none.exitCode, 2);
+  EXPECT_NE(none.err.find("--output is required"), std::string::npos) << none.err;
+
+  const e2e::RunResult help = run({"render", "--help"});
+  EXPECT_EQ(help.exitCode, 0);
+  for (const char* option : {"--window", "--max-iter", "--size", "--threads", "--aspect", "--quiet",
+                             "--output", "--resume"})
+    EXPECT_NE(help.out.find(option), std::string::npos) << option;
+}
+
+// Ctrl-C: a .TDP output holds the rows done and --resume completes it to the picture computed in
+// one go; a PNG output is not written at all (an older file of that name stays). Exit code 130.
+TEST_F(Render, CtrlCStopsAfterARow) {
+  // Rows of a few milliseconds each on one thread: the signal comes while they are computed.
+  const std::vector<std::string> picture = {
+      "--window", "-0.7487,-0.7413,0.0998,0.1042", "--max-iter", "2500", "--threads", "1"};
+  auto args = picture;
+  args.insert(args.begin(), "render");
+  args.insert(args.end(), {"-o", "cut.TDP"});
+  Background tdp = spawnTool(folder_, args);
+  interruptSoon(tdp.pid);
+  finishTool(tdp);
+  EXPECT_EQ(tdp.exitCode, 130);
+  EXPECT_NE(e2e::readText(path(".stderr")).find("cut.TDP holds the rows done"), std::string::npos);
+  const nlohmann::json cut = info("cut.TDP");
+  EXPECT_EQ(cut["valid"], true);
+  EXPECT_LT(cut["linesDone"].get<int>(), 350);
+
+  ASSERT_EQ(run({"render", "--resume", "cut.TDP", "-o", "done.TDP", "--threads", "4"}).exitCode, 0);
+  ASSERT_EQ(run({"render", "--window", picture[1], "--max-iter", picture[3], "--threads", "4", "-o",
+                 "whole.TDP"})
+                .exitCode,
+            0);
+  EXPECT_EQ(withoutTime("done.TDP"), withoutTime("whole.TDP"));
+
+  e2e::writeBytes(path("cut.png"), Bytes{'o', 'l', 'd'});
+  args = picture;
+  args.insert(args.begin(), "render");
+  args.insert(args.end(), {"-o", "cut.png"});
+  Background png = spawnTool(folder_, args);
+  interruptSoon(png.pid);
+  finishTool(png);
+  EXPECT_EQ(png.exitCode, 130);
+  EXPECT_EQ(file("cut.png"), (Bytes{'o', 'l', 'd'}));
+  std::filesystem::remove(path(".stderr"));
+  EXPECT_EQ(e2e::folderNames(folder_),
+            (std::vector<std::string>{"cut.TDP", "cut.png", "done.TDP", "whole.TDP"}));
+}
+
+// A tall picture passes through in bands: the memory used stays far below the picture's size.
+TEST_F(Render, LargeSizesStayInBoundedMemory) {
+  // 1,000 × 32,768 pixels, 32 MiB as one byte each; one step per pixel keeps it quick.
+  Background tall = spawnTool(folder_, {"render", "--size", "1000x32768", "--max-iter", "1",
+                                        "--threads", "2", "-o", "tall.png"});
+  finishTool(tall);
+  ASSERT_EQ(tall.exitCode, 0) << e2e::readText(path(".stderr"));
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+  EXPECT_LT(tall.maxRssKB, 24 * 1024);
+#endif
+  std::string error;
+  const auto frame = png::readPng(path("tall.png").string(), error);
+  ASSERT_TRUE(frame) << error;
+  EXPECT_EQ(frame->width, 1000);
+  EXPECT_EQ(frame->height, 32768);
 }
 
 }  // namespace
