@@ -1,5 +1,5 @@
 // The BIOS data area at segment 40h: the fields the virtual BIOS keeps, as named offsets with
-// typed accessors on the current machine's memory image.
+// typed accessors on the current machine's memory image, or on a given machine's hardware.
 //
 // Kept: keyboard flags (17h) and the keyboard buffer (1Ah..3Dh, 80h, 82h), the video fields
 // (49h, 4Ah, 4Ch, 4Eh, 50h..5Fh, 60h, 62h, 63h, 84h, 85h, 87h, 88h, and on a VGA 89h), the
@@ -8,6 +8,10 @@
 #pragma once
 
 #include <cstdint>
+
+namespace pc {
+struct Hardware;
+}
 
 namespace bda {
 
@@ -45,6 +49,12 @@ void writeByte(std::uint16_t offset, std::uint8_t value);
 std::uint16_t readWord(std::uint16_t offset);
 void writeWord(std::uint16_t offset, std::uint16_t value);
 
+// The same fields of a given machine's hardware. Words wrap within segment 40h.
+std::uint8_t readByte(const pc::Hardware& hardware, std::uint16_t offset);
+void writeByte(pc::Hardware& hardware, std::uint16_t offset, std::uint8_t value);
+std::uint16_t readWord(const pc::Hardware& hardware, std::uint16_t offset);
+void writeWord(pc::Hardware& hardware, std::uint16_t offset, std::uint16_t value);
+
 // Typed accessors for the fields the program and the frontends read.
 inline std::uint8_t videoMode() { return readByte(kVideoMode); }
 inline std::uint16_t columns() { return readWord(kColumns); }
@@ -57,6 +67,13 @@ inline std::uint16_t cursorPosition(std::uint8_t page) {
   return readWord(static_cast<std::uint16_t>(kCursorPositions + 2 * (page & 7)));
 }
 inline bool scrollLock() { return (readByte(kKeyboardFlags) & kScrollLockBit) != 0; }
+
+inline std::uint16_t pageSize(const pc::Hardware& hw) { return readWord(hw, kPageSize); }
+inline std::uint16_t pageStart(const pc::Hardware& hw) { return readWord(hw, kPageStart); }
+inline std::uint8_t activePage(const pc::Hardware& hw) { return readByte(hw, kActivePage); }
+inline std::uint16_t cursorPosition(const pc::Hardware& hw, std::uint8_t page) {
+  return readWord(hw, static_cast<std::uint16_t>(kCursorPositions + 2 * (page & 7)));
+}
 inline void setScrollLock(bool on) {
   const std::uint8_t flags = readByte(kKeyboardFlags);
   writeByte(kKeyboardFlags, on ? (flags | kScrollLockBit) : (flags & ~kScrollLockBit));

@@ -14,9 +14,9 @@ struct Ring {
   std::uint16_t end;
 };
 
-Ring ring() {
-  const std::uint16_t start = bda::readWord(bda::kKeyboardBufferStart);
-  const std::uint16_t end = bda::readWord(bda::kKeyboardBufferEnd);
+Ring ring(const pc::Hardware& hw) {
+  const std::uint16_t start = bda::readWord(hw, bda::kKeyboardBufferStart);
+  const std::uint16_t end = bda::readWord(hw, bda::kKeyboardBufferEnd);
   const bool sane = start < end && end - start >= 4 && (start % 2) == 0 && (end - start) % 2 == 0;
   if (sane) return {start, end};
   return {bda::kKeyboardBuffer, static_cast<std::uint16_t>(bda::kKeyboardBuffer + 32)};
@@ -36,17 +36,17 @@ bool pointersValid(const Ring& r, std::uint16_t head, std::uint16_t tail) {
   return inside(head) && inside(tail);
 }
 
-std::optional<std::uint16_t> oldestKeystroke() {
-  const Ring r = ring();
-  const std::uint16_t head = bda::readWord(bda::kKeyboardHead);
-  const std::uint16_t tail = bda::readWord(bda::kKeyboardTail);
+std::optional<std::uint16_t> oldestKeystroke(pc::Hardware& hw) {
+  const Ring r = ring(hw);
+  const std::uint16_t head = bda::readWord(hw, bda::kKeyboardHead);
+  const std::uint16_t tail = bda::readWord(hw, bda::kKeyboardTail);
   if (!pointersValid(r, head, tail)) {
-    bda::writeWord(bda::kKeyboardHead, r.start);
-    bda::writeWord(bda::kKeyboardTail, r.start);
+    bda::writeWord(hw, bda::kKeyboardHead, r.start);
+    bda::writeWord(hw, bda::kKeyboardTail, r.start);
     return std::nullopt;
   }
   if (head == tail) return std::nullopt;
-  return bda::readWord(head);
+  return bda::readWord(hw, head);
 }
 
 }  // namespace
@@ -58,41 +58,43 @@ std::optional<std::uint16_t> peekKeystroke() {
   ++m.counters.keyChecks;
   // The frontend may deliver a keystroke at this very check, so it is told before the answer.
   if (m.host) m.host->keyCheck();
-  return oldestKeystroke();
+  return oldestKeystroke(m);
 }
 
 // INT 16h AH=00h: read a keystroke, waiting while the buffer is empty.
 std::uint16_t readKeystroke() {
   pc::Machine& m = pc::machine();
   ++m.counters.keyboard[0x00];
-  std::optional<std::uint16_t> keystroke = oldestKeystroke();
+  std::optional<std::uint16_t> keystroke = oldestKeystroke(m);
   while (!keystroke) {
     if (!m.host) throw pc::ExitRequest{3};
     m.host->keyWait();
-    keystroke = oldestKeystroke();
+    keystroke = oldestKeystroke(m);
   }
-  const Ring r = ring();
-  bda::writeWord(bda::kKeyboardHead, advance(r, bda::readWord(bda::kKeyboardHead)));
+  const Ring r = ring(m);
+  bda::writeWord(m, bda::kKeyboardHead, advance(r, bda::readWord(m, bda::kKeyboardHead)));
   return *keystroke;
 }
 
 // INT 09h, the keyboard interrupt's last step: put the keystroke at the tail of the ring.
 bool storeKeystroke(std::uint16_t keystroke) {
-  oldestKeystroke();  // repairs pointers that lie outside the ring
-  const Ring r = ring();
-  const std::uint16_t tail = bda::readWord(bda::kKeyboardTail);
+  pc::Machine& m = pc::machine();
+  oldestKeystroke(m);  // repairs pointers that lie outside the ring
+  const Ring r = ring(m);
+  const std::uint16_t tail = bda::readWord(m, bda::kKeyboardTail);
   const std::uint16_t next = advance(r, tail);
-  if (next == bda::readWord(bda::kKeyboardHead)) return false;  // full: one word always stays free
-  bda::writeWord(tail, keystroke);
-  bda::writeWord(bda::kKeyboardTail, next);
+  if (next == bda::readWord(m, bda::kKeyboardHead)) return false;  // full: one word stays free
+  bda::writeWord(m, tail, keystroke);
+  bda::writeWord(m, bda::kKeyboardTail, next);
   return true;
 }
 
 int keystrokesWaiting() {
-  if (!oldestKeystroke()) return 0;
-  const Ring r = ring();
-  const int head = bda::readWord(bda::kKeyboardHead);
-  const int tail = bda::readWord(bda::kKeyboardTail);
+  pc::Machine& m = pc::machine();
+  if (!oldestKeystroke(m)) return 0;
+  const Ring r = ring(m);
+  const int head = bda::readWord(m, bda::kKeyboardHead);
+  const int tail = bda::readWord(m, bda::kKeyboardTail);
   const int bytes = tail >= head ? tail - head : (r.end - r.start) - (head - tail);
   return bytes / 2;
 }

@@ -38,11 +38,11 @@ pc::Machine& countCall(std::uint8_t ah) {
   return m;
 }
 
-const pc::AdapterFacts& factsOf(const pc::Machine& m) { return pc::adapterFacts(m.config.adapter); }
+const pc::AdapterFacts& factsOf(const pc::Hardware& hw) { return pc::adapterFacts(hw.adapter); }
 
 // Scan lines of a VGA text mode, from the selection kept in 40:89h.
-std::uint16_t vgaTextScanLines() {
-  const std::uint8_t flags = bda::readByte(bda::kVgaFlags);
+std::uint16_t vgaTextScanLines(const pc::Hardware& hw) {
+  const std::uint8_t flags = bda::readByte(hw, bda::kVgaFlags);
   if (flags & bda::kVga200LinesBit) return 200;
   if (flags & bda::kVga400LinesBit) return 400;
   return 350;
@@ -50,7 +50,8 @@ std::uint16_t vgaTextScanLines() {
 
 // Text modes fill the adapter's scan lines with 25 rows of cells; mode 10h has 350 lines of
 // 14-line cells on every adapter that shows it.
-pc::DisplayGeometry layoutFor(const pc::AdapterFacts& adapter, std::uint8_t mode) {
+pc::DisplayGeometry layoutFor(const pc::Hardware& hw, std::uint8_t mode) {
+  const pc::AdapterFacts& adapter = factsOf(hw);
   pc::DisplayGeometry g;
   g.graphics = mode == kGraphicsMode;
   g.monochrome = mode == kMonoTextMode;
@@ -58,7 +59,7 @@ pc::DisplayGeometry layoutFor(const pc::AdapterFacts& adapter, std::uint8_t mode
   g.rows = 25;
   g.width = 640;
   if (g.graphics) g.height = 350;
-  else g.height = adapter.selectableScanLines ? vgaTextScanLines() : adapter.textScanLines;
+  else g.height = adapter.selectableScanLines ? vgaTextScanLines(hw) : adapter.textScanLines;
   g.charHeight = static_cast<std::uint16_t>(g.height / g.rows);
   return g;
 }
@@ -78,11 +79,11 @@ std::uint16_t pageSizeFor(const pc::DisplayGeometry& g) {
 }
 
 // Display pages the current mode offers.
-std::uint8_t pageCount(const pc::Machine& m) {
-  const pc::DisplayGeometry& g = m.ega.geometry;
-  if (g.graphics) return factsOf(m).graphicsPages;
+std::uint8_t pageCount(const pc::Hardware& hw) {
+  const pc::DisplayGeometry& g = hw.ega.geometry;
+  if (g.graphics) return factsOf(hw).graphicsPages;
   const std::uint32_t pages =
-      factsOf(m).textMemoryBytes / std::max<std::uint16_t>(bda::pageSize(), 1);
+      factsOf(hw).textMemoryBytes / std::max<std::uint16_t>(bda::pageSize(hw), 1);
   return static_cast<std::uint8_t>(std::clamp<std::uint32_t>(pages, 1, 8));
 }
 
@@ -95,50 +96,51 @@ std::uint16_t cursorPositionOffset(std::uint8_t page) {
 }
 
 // Stores the cursor shape in 40:60h and the CRTC: start line (bit 5: off) and end line.
-void programCursorShape(pc::Machine& m, std::uint16_t cx) {
-  bda::writeWord(bda::kCursorShape, cx);
-  m.ega.crtc.cursorStart = static_cast<std::uint8_t>((cx >> 8) & 0x3F);
-  m.ega.crtc.cursorEnd = static_cast<std::uint8_t>(cx & 0x1F);
+void programCursorShape(pc::Hardware& hw, std::uint16_t cx) {
+  bda::writeWord(hw, bda::kCursorShape, cx);
+  hw.ega.crtc.cursorStart = static_cast<std::uint8_t>((cx >> 8) & 0x3F);
+  hw.ega.crtc.cursorEnd = static_cast<std::uint8_t>(cx & 0x1F);
 }
 
 // Points the CRTC's cursor location at the active page's cursor (text modes only: the graphics
 // mode shows no hardware cursor).
-void programCursorLocation(pc::Machine& m) {
-  if (m.ega.geometry.graphics) return;
-  const std::uint16_t position = bda::cursorPosition(bda::activePage());
+void programCursorLocation(pc::Hardware& hw) {
+  if (hw.ega.geometry.graphics) return;
+  const std::uint16_t position = bda::cursorPosition(hw, bda::activePage(hw));
   const std::uint16_t row = position >> 8;
   const std::uint16_t column = position & 0xFF;
   const auto location =
-      static_cast<std::uint16_t>(bda::pageStart() / 2 + row * m.ega.geometry.columns + column);
-  m.ega.crtc.cursorHigh = static_cast<std::uint8_t>(location >> 8);
-  m.ega.crtc.cursorLow = static_cast<std::uint8_t>(location & 0xFF);
+      static_cast<std::uint16_t>(bda::pageStart(hw) / 2 + row * hw.ega.geometry.columns + column);
+  hw.ega.crtc.cursorHigh = static_cast<std::uint8_t>(location >> 8);
+  hw.ega.crtc.cursorLow = static_cast<std::uint8_t>(location & 0xFF);
 }
 
 // Points the CRTC's start address at the active page: in cells in text modes, in bytes in 10h.
-void programStartAddress(pc::Machine& m) {
-  const std::uint16_t start = m.ega.geometry.graphics ? bda::pageStart() : bda::pageStart() / 2;
-  m.ega.crtc.startHigh = static_cast<std::uint8_t>(start >> 8);
-  m.ega.crtc.startLow = static_cast<std::uint8_t>(start & 0xFF);
+void programStartAddress(pc::Hardware& hw) {
+  const std::uint16_t start =
+      hw.ega.geometry.graphics ? bda::pageStart(hw) : bda::pageStart(hw) / 2;
+  hw.ega.crtc.startHigh = static_cast<std::uint8_t>(start >> 8);
+  hw.ega.crtc.startLow = static_cast<std::uint8_t>(start & 0xFF);
 }
 
 // Makes `page` the displayed one: data area, start address, cursor location.
-void showPage(pc::Machine& m, std::uint8_t page) {
-  bda::writeByte(bda::kActivePage, page);
-  bda::writeWord(bda::kPageStart, static_cast<std::uint16_t>(page * bda::pageSize()));
-  programStartAddress(m);
-  programCursorLocation(m);
+void showPage(pc::Hardware& hw, std::uint8_t page) {
+  bda::writeByte(hw, bda::kActivePage, page);
+  bda::writeWord(hw, bda::kPageStart, static_cast<std::uint16_t>(page * bda::pageSize(hw)));
+  programStartAddress(hw);
+  programCursorLocation(hw);
 }
 
-void clearDisplayMemory(pc::Machine& m) {
-  if (m.ega.geometry.graphics) {
-    for (auto& plane : m.ega.planes) plane.fill(0);
+void clearDisplayMemory(pc::Hardware& hw) {
+  if (hw.ega.geometry.graphics) {
+    for (auto& plane : hw.ega.planes) plane.fill(0);
     return;
   }
-  const std::uint32_t base = std::uint32_t(textSegment(m.ega.geometry)) << 4;
+  const std::uint32_t base = std::uint32_t(textSegment(hw.ega.geometry)) << 4;
   TROLLDYP_ASSERT(base + kTextMemoryBytes <= pc::kMemorySize, "text memory inside the image");
   for (std::uint32_t i = 0; i < kTextMemoryBytes; i += 2) {
-    m.memory.bytes[base + i] = kBlankCell & 0xFF;
-    m.memory.bytes[base + i + 1] = kBlankCell >> 8;
+    hw.memory.bytes[base + i] = kBlankCell & 0xFF;
+    hw.memory.bytes[base + i + 1] = kBlankCell >> 8;
   }
 }
 
@@ -150,47 +152,48 @@ struct Rect {
 
 // One character row of the active page, between two columns: text cells, or in mode 10h the
 // character cell's scan lines in all four planes.
-void copyTextRow(const pc::Machine& m, int from, int to, const Rect& r) {
-  const pc::FarPtr page{textSegment(m.ega.geometry), bda::pageStart()};
-  const int columns = m.ega.geometry.columns;
+void copyTextRow(pc::Hardware& hw, int from, int to, const Rect& r) {
+  const pc::FarPtr page{textSegment(hw.ega.geometry), bda::pageStart(hw)};
+  const int columns = hw.ega.geometry.columns;
   for (int c = r.left; c <= r.right; ++c) {
     const auto source = static_cast<std::uint32_t>((from * columns + c) * 2);
     const auto target = static_cast<std::uint32_t>((to * columns + c) * 2);
-    pc::writeWord(page + target, pc::readWord(page + source));
+    pc::writeWord(hw, page + target, pc::readWord(hw, page + source));
   }
 }
 
-void blankTextRow(const pc::Machine& m, int row, const Rect& r, std::uint8_t attribute) {
-  const pc::FarPtr page{textSegment(m.ega.geometry), bda::pageStart()};
-  const int columns = m.ega.geometry.columns;
+void blankTextRow(pc::Hardware& hw, int row, const Rect& r, std::uint8_t attribute) {
+  const pc::FarPtr page{textSegment(hw.ega.geometry), bda::pageStart(hw)};
+  const int columns = hw.ega.geometry.columns;
   const auto cell = static_cast<std::uint16_t>(attribute << 8 | ' ');
   for (int c = r.left; c <= r.right; ++c)
-    pc::writeWord(page + static_cast<std::uint32_t>((row * columns + c) * 2), cell);
+    pc::writeWord(hw, page + static_cast<std::uint32_t>((row * columns + c) * 2), cell);
 }
 
-std::uint16_t planeOffset(const pc::Machine& m, int row, int line, int column) {
-  const int scanLine = row * m.ega.geometry.charHeight + line;
-  return static_cast<std::uint16_t>(bda::pageStart() + scanLine * kBytesPerScanLine + column);
+std::uint16_t planeOffset(const pc::Hardware& hw, int row, int line, int column) {
+  const int scanLine = row * hw.ega.geometry.charHeight + line;
+  return static_cast<std::uint16_t>(bda::pageStart(hw) + scanLine * kBytesPerScanLine + column);
 }
 
-void copyPlaneRow(pc::Machine& m, int from, int to, const Rect& r) {
-  for (auto& plane : m.ega.planes)
-    for (int line = 0; line < m.ega.geometry.charHeight; ++line)
+void copyPlaneRow(pc::Hardware& hw, int from, int to, const Rect& r) {
+  for (auto& plane : hw.ega.planes)
+    for (int line = 0; line < hw.ega.geometry.charHeight; ++line)
       for (int c = r.left; c <= r.right; ++c)
-        plane[planeOffset(m, to, line, c)] = plane[planeOffset(m, from, line, c)];
+        plane[planeOffset(hw, to, line, c)] = plane[planeOffset(hw, from, line, c)];
 }
 
-void blankPlaneRow(pc::Machine& m, int row, const Rect& r, std::uint8_t colour) {
+void blankPlaneRow(pc::Hardware& hw, int row, const Rect& r, std::uint8_t colour) {
   for (int p = 0; p < 4; ++p) {
     const std::uint8_t fill = (colour >> p) & 1 ? 0xFF : 0x00;
-    for (int line = 0; line < m.ega.geometry.charHeight; ++line)
-      for (int c = r.left; c <= r.right; ++c) m.ega.planes[p][planeOffset(m, row, line, c)] = fill;
+    for (int line = 0; line < hw.ega.geometry.charHeight; ++line)
+      for (int c = r.left; c <= r.right; ++c)
+        hw.ega.planes[p][planeOffset(hw, row, line, c)] = fill;
   }
 }
 
-void scroll(pc::Machine& m, bool up, std::uint8_t lines, std::uint8_t attribute, std::uint8_t top,
+void scroll(pc::Hardware& hw, bool up, std::uint8_t lines, std::uint8_t attribute, std::uint8_t top,
             std::uint8_t left, std::uint8_t bottom, std::uint8_t right) {
-  const pc::DisplayGeometry& g = m.ega.geometry;
+  const pc::DisplayGeometry& g = hw.ega.geometry;
   const Rect r{top, left, std::min<int>(bottom, g.rows - 1), std::min<int>(right, g.columns - 1)};
   if (r.right < r.left || r.bottom < r.top) return;
   const int height = r.bottom - r.top + 1;
@@ -200,11 +203,11 @@ void scroll(pc::Machine& m, bool up, std::uint8_t lines, std::uint8_t attribute,
     const int source = up ? row + shift : row - shift;
     const bool moved = up ? source <= r.bottom : source >= r.top;
     if (g.graphics) {
-      if (moved) copyPlaneRow(m, source, row, r);
-      else blankPlaneRow(m, row, r, attribute & 0x0F);
+      if (moved) copyPlaneRow(hw, source, row, r);
+      else blankPlaneRow(hw, row, r, attribute & 0x0F);
     } else {
-      if (moved) copyTextRow(m, source, row, r);
-      else blankTextRow(m, row, r, attribute);
+      if (moved) copyTextRow(hw, source, row, r);
+      else blankTextRow(hw, row, r, attribute);
     }
   }
 }
@@ -216,18 +219,18 @@ void setVideoMode(std::uint8_t mode) {
   pc::Machine& m = countCall(0x00);
   if (!factsOf(m).showsMode(mode)) return;
   pc::EgaAdapter& ega = m.ega;
-  ega.geometry = layoutFor(factsOf(m), mode);
+  ega.geometry = layoutFor(m, mode);
   const pc::DisplayGeometry& g = ega.geometry;
 
-  bda::writeByte(bda::kVideoMode, mode);
-  bda::writeWord(bda::kColumns, g.columns);
-  bda::writeWord(bda::kPageSize, pageSizeFor(g));
-  bda::writeWord(bda::kPageStart, 0);
-  for (std::uint8_t page = 0; page < 8; ++page) bda::writeWord(cursorPositionOffset(page), 0);
-  bda::writeByte(bda::kActivePage, 0);
-  bda::writeWord(bda::kCrtcBase, g.monochrome ? pc::kMonoCrtcIndexPort : pc::kCrtcIndexPort);
-  bda::writeByte(bda::kRowsMinusOne, static_cast<std::uint8_t>(g.rows - 1));
-  bda::writeWord(bda::kCharHeight, g.charHeight);
+  bda::writeByte(m, bda::kVideoMode, mode);
+  bda::writeWord(m, bda::kColumns, g.columns);
+  bda::writeWord(m, bda::kPageSize, pageSizeFor(g));
+  bda::writeWord(m, bda::kPageStart, 0);
+  for (std::uint8_t page = 0; page < 8; ++page) bda::writeWord(m, cursorPositionOffset(page), 0);
+  bda::writeByte(m, bda::kActivePage, 0);
+  bda::writeWord(m, bda::kCrtcBase, g.monochrome ? pc::kMonoCrtcIndexPort : pc::kCrtcIndexPort);
+  bda::writeByte(m, bda::kRowsMinusOne, static_cast<std::uint8_t>(g.rows - 1));
+  bda::writeWord(m, bda::kCharHeight, g.charHeight);
 
   clearDisplayMemory(m);
   ega.latches = {};
@@ -247,17 +250,17 @@ void setCursorShape(std::uint16_t cx) { programCursorShape(countCall(0x01), cx);
 void setCursorPosition(std::uint8_t page, std::uint8_t row, std::uint8_t column) {
   pc::Machine& m = countCall(0x02);
   if (page > 7) return;
-  bda::writeWord(cursorPositionOffset(page), static_cast<std::uint16_t>(row << 8 | column));
-  if (page == bda::activePage()) programCursorLocation(m);
+  bda::writeWord(m, cursorPositionOffset(page), static_cast<std::uint16_t>(row << 8 | column));
+  if (page == bda::activePage(m)) programCursorLocation(m);
 }
 
 // INT 10h AH=03h: read cursor position and shape. A page beyond the eight answers (0, 0).
 CursorState readCursor(std::uint8_t page) {
-  countCall(0x03);
+  const pc::Machine& m = countCall(0x03);
   CursorState state;
-  state.shape = bda::readWord(bda::kCursorShape);
+  state.shape = bda::readWord(m, bda::kCursorShape);
   if (page > 7) return state;
-  const std::uint16_t position = bda::cursorPosition(page);
+  const std::uint16_t position = bda::cursorPosition(m, page);
   state.row = static_cast<std::uint8_t>(position >> 8);
   state.column = static_cast<std::uint8_t>(position & 0xFF);
   return state;
@@ -286,13 +289,13 @@ void scrollDown(std::uint8_t lines, std::uint8_t attribute, std::uint8_t top, st
 CharAttr readCharAttr(std::uint8_t page) {
   pc::Machine& m = countCall(0x08);
   if (m.ega.geometry.graphics || page > 7) return {};
-  const std::uint16_t position = bda::cursorPosition(page);
+  const std::uint16_t position = bda::cursorPosition(m, page);
   const int row = position >> 8;
   const int column = position & 0xFF;
   const pc::FarPtr cell =
-      pc::FarPtr{textSegment(m.ega.geometry), static_cast<std::uint16_t>(page * bda::pageSize())} +
+      pc::FarPtr{textSegment(m.ega.geometry), static_cast<std::uint16_t>(page * bda::pageSize(m))} +
       static_cast<std::uint32_t>((row * m.ega.geometry.columns + column) * 2);
-  const std::uint16_t word = pc::readWord(cell);
+  const std::uint16_t word = pc::readWord(m, cell);
   return {static_cast<std::uint8_t>(word & 0xFF), static_cast<std::uint8_t>(word >> 8)};
 }
 
@@ -306,8 +309,9 @@ void teletype(std::uint8_t character, std::uint8_t page, std::uint8_t colour) {
 
 // INT 10h AH=0Fh: get current video state.
 VideoState getVideoState() {
-  countCall(0x0F);
-  return {bda::videoMode(), static_cast<std::uint8_t>(bda::columns()), bda::activePage()};
+  const pc::Machine& m = countCall(0x0F);
+  return {bda::readByte(m, bda::kVideoMode),
+          static_cast<std::uint8_t>(bda::readWord(m, bda::kColumns)), bda::activePage(m)};
 }
 
 // INT 10h AX=1000h: set one palette register. Register 11h is the overscan register, as on the
@@ -337,12 +341,12 @@ void loadRom8x8Font(std::uint8_t block) {
   if (!factsOf(m).egaBios || g.graphics) return;
   g.charHeight = 8;
   g.rows = static_cast<std::uint16_t>(g.height / g.charHeight);
-  bda::writeByte(bda::kRowsMinusOne, static_cast<std::uint8_t>(g.rows - 1));
-  bda::writeWord(bda::kCharHeight, g.charHeight);
-  bda::writeWord(bda::kPageSize, pageSizeFor(g));
+  bda::writeByte(m, bda::kRowsMinusOne, static_cast<std::uint8_t>(g.rows - 1));
+  bda::writeWord(m, bda::kCharHeight, g.charHeight);
+  bda::writeWord(m, bda::kPageSize, pageSizeFor(g));
   programCursorShape(m, kFontCursorShapeStart << 8 | kFontCursorShapeEnd);
   // Pages are larger now: the active page stays if the mode still has it, its start moves.
-  const std::uint8_t page = bda::activePage();
+  const std::uint8_t page = bda::activePage(m);
   showPage(m, page < pageCount(m) ? page : 0);
 }
 
@@ -369,8 +373,8 @@ bool selectScanLines(std::uint8_t code) {
   static constexpr std::array<std::uint8_t, 3> kFlags{bda::kVga200LinesBit, 0,
                                                       bda::kVga400LinesBit};
   const std::uint8_t others =
-      bda::readByte(bda::kVgaFlags) & ~(bda::kVga200LinesBit | bda::kVga400LinesBit);
-  bda::writeByte(bda::kVgaFlags, static_cast<std::uint8_t>(others | kFlags[code]));
+      bda::readByte(m, bda::kVgaFlags) & ~(bda::kVga200LinesBit | bda::kVga400LinesBit);
+  bda::writeByte(m, bda::kVgaFlags, static_cast<std::uint8_t>(others | kFlags[code]));
   return true;
 }
 

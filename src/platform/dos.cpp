@@ -25,20 +25,25 @@ enum Function : std::uint8_t {
   kSeek = 0x42,
 };
 
-void countCall(Function function) { ++pc::machine().counters.dos[function]; }
+// The entry point's count of its call; it hands on the machine the call works on.
+pc::Machine& countCall(Function function) {
+  pc::Machine& m = pc::machine();
+  ++m.counters.dos[function];
+  return m;
+}
 
 Result failure(std::uint16_t error) { return {error, 0}; }
 Result success(std::uint32_t value) { return {0, value}; }
 
-std::optional<std::uint16_t> freeHandle() {
-  auto& files = pc::machine().files;
+std::optional<std::uint16_t> freeHandle(pc::Machine& m) {
+  auto& files = m.files;
   for (std::size_t h = kFirstFileHandle; h < files.size(); ++h)
     if (!files[h].open) return static_cast<std::uint16_t>(h);
   return std::nullopt;
 }
 
-pc::DosFile* openFileOf(std::uint16_t handle) {
-  auto& files = pc::machine().files;
+pc::DosFile* openFileOf(pc::Machine& m, std::uint16_t handle) {
+  auto& files = m.files;
   if (handle < kFirstFileHandle || handle >= files.size() || !files[handle].open) return nullptr;
   return &files[handle];
 }
@@ -57,7 +62,8 @@ std::uint16_t errorOf(int hostError) {
 // FILE* only owns it, so it never holds buffered data.
 // A handle that may write never goes through a symbolic link: a link in the directory could
 // otherwise make a save overwrite a file anywhere on the host.
-Result attach(std::uint16_t handle, const std::string& hostName, int flags, std::uint8_t access) {
+Result attach(pc::Machine& m, std::uint16_t handle, const std::string& hostName, int flags,
+              std::uint8_t access) {
   if (access != 0) flags |= O_NOFOLLOW;
   const int fd = ::open(hostName.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
   if (fd < 0) return failure(errorOf(errno));
@@ -76,7 +82,7 @@ Result attach(std::uint16_t handle, const std::string& hostName, int flags, std:
     return failure(errorOf(error));
   }
   std::setvbuf(file, nullptr, _IONBF, 0);
-  pc::DosFile& slot = pc::machine().files[handle];
+  pc::DosFile& slot = m.files[handle];
   slot.open = true;
   slot.host = file;
   slot.hostPath = hostName;
@@ -90,44 +96,43 @@ int descriptorOf(const pc::DosFile& file) { return fileno(file.host); }
 
 // INT 21h AH=3Ch: create or truncate a file.
 Result createFile(std::string_view name) {
-  countCall(kCreate);
+  pc::Machine& m = countCall(kCreate);
   const auto dosName = canonicalName(name);
   if (!dosName) return failure(kPathNotFound);
-  const auto handle = freeHandle();
+  const auto handle = freeHandle(m);
   if (!handle) return failure(kTooManyOpenFiles);
   bool directoryInTheWay = false;
   for (const DirectoryEntry& entry : listDirectory()) {
     if (entry.dosName != *dosName) continue;
-    if (!entry.directory) return attach(*handle, entry.hostName, O_RDWR | O_TRUNC, 2);
+    if (!entry.directory) return attach(m, *handle, entry.hostName, O_RDWR | O_TRUNC, 2);
     directoryInTheWay = true;
   }
   if (directoryInTheWay) return failure(kAccessDenied);
   // A new file: O_EXCL so that nothing that appeared meanwhile (or a pipe the listing leaves out)
   // is written through.
-  const Result made = attach(*handle, cp865::toUtf8(*dosName), O_RDWR | O_CREAT | O_EXCL, 2);
+  const Result made = attach(m, *handle, cp865::toUtf8(*dosName), O_RDWR | O_CREAT | O_EXCL, 2);
   if (!made.ok() && made.error == kFileNotFound) return failure(kPathNotFound);
   return made;
 }
 
 // INT 21h AH=3Dh: open an existing file.
 Result openFile(std::string_view name, std::uint8_t access) {
-  countCall(kOpen);
+  pc::Machine& m = countCall(kOpen);
   const std::uint8_t mode = access & 0x07;
   if (mode > 2 || (access & 0x08) != 0) return failure(kInvalidAccessCode);
   const auto dosName = canonicalName(name);
   if (!dosName) return failure(kPathNotFound);
-  const auto handle = freeHandle();
+  const auto handle = freeHandle(m);
   if (!handle) return failure(kTooManyOpenFiles);
   const auto hostName = findHostFile(*dosName);
   if (!hostName) return failure(kFileNotFound);
   const int flags = mode == 0 ? O_RDONLY : mode == 1 ? O_WRONLY : O_RDWR;
-  return attach(*handle, *hostName, flags, mode);
+  return attach(m, *handle, *hostName, flags, mode);
 }
 
 // INT 21h AH=3Eh: close a file handle.
 Result closeFile(std::uint16_t handle) {
-  countCall(kClose);
-  pc::DosFile* file = openFileOf(handle);
+  pc::DosFile* file = openFileOf(countCall(kClose), handle);
   if (!file) return failure(kInvalidHandle);
   const bool closed = std::fclose(file->host) == 0;
   *file = pc::DosFile{};
@@ -136,8 +141,7 @@ Result closeFile(std::uint16_t handle) {
 
 // INT 21h AH=3Fh: read from a file handle.
 Result readFile(std::uint16_t handle, void* buffer, std::uint16_t count) {
-  countCall(kRead);
-  pc::DosFile* file = openFileOf(handle);
+  pc::DosFile* file = openFileOf(countCall(kRead), handle);
   if (!file) return failure(kInvalidHandle);
   if (file->access == 1) return failure(kAccessDenied);
   auto* out = static_cast<unsigned char*>(buffer);
@@ -154,8 +158,7 @@ Result readFile(std::uint16_t handle, void* buffer, std::uint16_t count) {
 
 // INT 21h AH=40h: write to a file handle.
 Result writeFile(std::uint16_t handle, const void* buffer, std::uint16_t count) {
-  countCall(kWrite);
-  pc::DosFile* file = openFileOf(handle);
+  pc::DosFile* file = openFileOf(countCall(kWrite), handle);
   if (!file) return failure(kInvalidHandle);
   if (file->access == 0) return failure(kAccessDenied);
   const auto* in = static_cast<const unsigned char*>(buffer);
@@ -177,8 +180,7 @@ Result writeFile(std::uint16_t handle, const void* buffer, std::uint16_t count) 
 
 // INT 21h AH=42h: move the file pointer.
 Result seekFile(std::uint16_t handle, std::int32_t offset, std::uint8_t origin) {
-  countCall(kSeek);
-  pc::DosFile* file = openFileOf(handle);
+  pc::DosFile* file = openFileOf(countCall(kSeek), handle);
   if (!file) return failure(kInvalidHandle);
   const int fd = descriptorOf(*file);
   std::int64_t base = 0;

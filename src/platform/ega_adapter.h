@@ -25,6 +25,8 @@ enum class GcFunction : std::uint8_t { Replace = 0, And = 1, Or = 2, Xor = 3 };
 struct Sequencer {
   std::uint8_t index = 0;
   std::uint8_t mapMask = 0x0F;  // register 2: planes written by the CPU
+
+  bool operator==(const Sequencer&) const = default;
 };
 
 struct GraphicsController {
@@ -43,6 +45,8 @@ struct GraphicsController {
   GcFunction function() const { return static_cast<GcFunction>((dataRotate >> 3) & 0x03); }
   std::uint8_t writeMode() const { return mode & 0x03; }
   std::uint8_t readMode() const { return (mode >> 3) & 0x01; }
+
+  bool operator==(const GraphicsController&) const = default;
 };
 
 struct CrtController {
@@ -60,11 +64,15 @@ struct CrtController {
   // Cursor location in character cells from the start of text memory.
   std::uint16_t cursorLocation() const { return std::uint16_t(cursorHigh << 8 | cursorLow); }
   bool cursorDisabled() const { return (cursorStart & 0x20) != 0; }
+
+  bool operator==(const CrtController&) const = default;
 };
 
 struct AttributeController {
   std::array<std::uint8_t, 16> palette{0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
   std::uint8_t overscan = 0;
+
+  bool operator==(const AttributeController&) const = default;
 };
 
 // Geometry of the mode the BIOS last set (the frontends draw from it).
@@ -76,6 +84,8 @@ struct DisplayGeometry {
   std::uint16_t charHeight = 14;  // scan lines per character cell (8, 14 or 16)
   std::uint16_t width = 640;      // pixels of the displayed frame
   std::uint16_t height = 350;
+
+  bool operator==(const DisplayGeometry&) const = default;
 };
 
 struct EgaAdapter {
@@ -89,6 +99,8 @@ struct EgaAdapter {
   std::uint8_t inputStatus = 0;  // the value the next read of 3DAh toggles from
 
   // Expanded bit mask etc. are computed where they are used (ega_adapter.cpp), once per access.
+
+  bool operator==(const EgaAdapter&) const = default;
 };
 
 namespace ega {

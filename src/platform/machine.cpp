@@ -1,5 +1,6 @@
 #include "platform/machine.h"
 
+#include <cstdlib>
 #include <memory>
 
 #include "platform/bios_data_area.h"
@@ -21,39 +22,48 @@ void closeHostFiles(Machine& m) {
   m.printer.file = nullptr;
 }
 
-FarPtr displayedTextStart(const Machine& m) {
+FarPtr displayedTextStart(const Hardware& m) {
   const std::uint16_t segment = m.ega.geometry.monochrome ? kMonoTextSegment : kColourTextSegment;
   return {segment, static_cast<std::uint16_t>(m.ega.crtc.startAddress() * 2)};
 }
 
 }  // namespace
 
-Machine& machine() { return *current; }
+Machine& machine() {
+  if (!current) [[unlikely]] {
+    std::fputs("trolldyp: internal error: the virtual PC was used before pc::boot made one\n",
+               stderr);
+    std::abort();
+  }
+  return *current;
+}
 
 void boot(const MachineConfig& config) {
   if (current) closeHostFiles(*current);
   auto fresh = std::make_unique<Machine>();
+  fresh->adapter = config.adapter;
   fresh->config = config;
   fresh->budget.limitBytes = std::size_t(config.memoryKB) * 1024;
   fresh->printer.path = config.printerPath;
   fresh->clock.start = std::chrono::steady_clock::now();
   current = std::move(fresh);
 
+  Hardware& hw = *current;
   const AdapterFacts& facts = adapterFacts(config.adapter);
   const bool mono = facts.startupMode == kMonoTextMode;
-  bda::writeWord(bda::kKeyboardBufferStart, bda::kKeyboardBuffer);
-  bda::writeWord(bda::kKeyboardBufferEnd, bda::kKeyboardBuffer + 32);
-  bda::writeWord(bda::kKeyboardHead, bda::kKeyboardBuffer);
-  bda::writeWord(bda::kKeyboardTail, bda::kKeyboardBuffer);
-  bda::writeWord(bda::kCrtcBase, mono ? 0x3B4 : 0x3D4);
+  bda::writeWord(hw, bda::kKeyboardBufferStart, bda::kKeyboardBuffer);
+  bda::writeWord(hw, bda::kKeyboardBufferEnd, bda::kKeyboardBuffer + 32);
+  bda::writeWord(hw, bda::kKeyboardHead, bda::kKeyboardBuffer);
+  bda::writeWord(hw, bda::kKeyboardTail, bda::kKeyboardBuffer);
+  bda::writeWord(hw, bda::kCrtcBase, mono ? 0x3B4 : 0x3D4);
   if (facts.egaBios) {
-    bda::writeByte(bda::kEgaInfo, facts.egaInfoByte);
-    bda::writeByte(bda::kEgaSwitches, facts.egaSwitches);
+    bda::writeByte(hw, bda::kEgaInfo, facts.egaInfoByte);
+    bda::writeByte(hw, bda::kEgaSwitches, facts.egaSwitches);
   }
   // A VGA shows its text modes in 400 scan lines (16-line cells, 50 rows with the 8 × 8 font);
   // 43 rows need the 350-line form of the EGA.
   if (facts.selectableScanLines) {
-    bda::writeByte(bda::kVgaFlags, bda::kVga400LinesBit);
+    bda::writeByte(hw, bda::kVgaFlags, bda::kVga400LinesBit);
     if (config.startupRows == 43) bios::selectScanLines(1);
   }
   bios::setVideoMode(facts.startupMode);
@@ -62,7 +72,7 @@ void boot(const MachineConfig& config) {
   current->counters = {};
 }
 
-void attachHost(HostEvents* host) { current->host = host; }
+void attachHost(HostEvents* host) { machine().host = host; }
 
 int finish(int code, std::FILE* out) {
   Machine& m = machine();
@@ -70,7 +80,7 @@ int finish(int code, std::FILE* out) {
   closeHostFiles(m);
   if (m.host) m.host->exiting(code);
   if (out) {
-    for (std::string row : textRows()) {
+    for (std::string row : textRows(m)) {
       while (!row.empty() && row.back() == ' ') row.pop_back();
       if (!row.empty()) std::fprintf(out, "%s\n", row.c_str());
     }
@@ -79,16 +89,19 @@ int finish(int code, std::FILE* out) {
   return code;
 }
 
-std::vector<std::string> textRows() {
-  const Machine& m = machine();
+std::vector<std::string> textRows() { return textRows(machine()); }
+std::vector<std::string> attributeRows() { return attributeRows(machine()); }
+
+// Text memory is plain memory (never the adapter window), so the cells are read from the image.
+std::vector<std::string> textRows(const Hardware& m) {
   std::vector<std::string> rows;
   if (m.ega.geometry.graphics) return rows;
   const FarPtr start = displayedTextStart(m);
   for (int r = 0; r < m.ega.geometry.rows; ++r) {
     std::string row;
     for (int c = 0; c < m.ega.geometry.columns; ++c) {
-      const std::uint8_t ch =
-          readByte(start + static_cast<std::uint32_t>((r * m.ega.geometry.columns + c) * 2));
+      const FarPtr cell = start + static_cast<std::uint32_t>((r * m.ega.geometry.columns + c) * 2);
+      const std::uint8_t ch = m.memory.bytes[cell.linear()];
       cp865::appendUtf8(row, cp865::displayGlyph(ch));
     }
     rows.push_back(std::move(row));
@@ -96,8 +109,7 @@ std::vector<std::string> textRows() {
   return rows;
 }
 
-std::vector<std::string> attributeRows() {
-  const Machine& m = machine();
+std::vector<std::string> attributeRows(const Hardware& m) {
   std::vector<std::string> rows;
   if (m.ega.geometry.graphics) return rows;
   static constexpr char kHex[] = "0123456789abcdef";
@@ -105,8 +117,9 @@ std::vector<std::string> attributeRows() {
   for (int r = 0; r < m.ega.geometry.rows; ++r) {
     std::string row;
     for (int c = 0; c < m.ega.geometry.columns; ++c) {
-      const std::uint8_t a =
-          readByte(start + static_cast<std::uint32_t>((r * m.ega.geometry.columns + c) * 2 + 1));
+      const FarPtr cell =
+          start + static_cast<std::uint32_t>((r * m.ega.geometry.columns + c) * 2 + 1);
+      const std::uint8_t a = m.memory.bytes[cell.linear()];
       row += kHex[a >> 4];
       row += kHex[a & 15];
     }

@@ -1,7 +1,13 @@
-// The virtual PC: one pc::Machine value owning its parts (memory image, EGA adapter, keyboard
-// buffer in the BIOS data area, printer, open files, clock, memory budget), the current machine
-// that every BIOS, DOS and run-time service works on, and the events the machine reports to the
-// frontend that shows it.
+// The virtual PC: one pc::Machine value owning its parts, the current machine that every BIOS,
+// DOS and run-time service works on, and the events the machine reports to the frontend that
+// shows it.
+//
+// A machine is two things. Its pc::Hardware is what a real PC holds: the adapter that is plugged
+// in, the memory image (BIOS data area, text memory, keyboard buffer) and the EGA adapter's planes
+// and registers. It is a plain value: a frame is drawn from a copy of it alone, and a test can save
+// it and compare it as one value. The rest is the host side: the configuration it was booted
+// with, the host files behind the DOS handles, the printer's file, the memory budget of the
+// run-time library, the clock, the counters of the services called and the attached frontend.
 //
 // A test boots a fresh machine with pc::boot and drives it through the services; a frontend
 // attaches itself with pc::attachHost and is told when the program checks for a key, waits for
@@ -94,10 +100,22 @@ struct ServiceCounters {
   std::uint64_t keyChecks = 0;                // INT 16h AH=01h and the run-time key test
 };
 
-struct Machine {
-  MachineConfig config;
+// What a real PC holds, as one copyable value.
+struct Hardware {
+  AdapterKind adapter = AdapterKind::Ega;  // the display adapter plugged in
   Memory memory;
   EgaAdapter ega;
+
+  bool operator==(const Hardware&) const = default;
+};
+
+// A machine is its hardware (the base, so `m.memory` and `m.ega` name its parts) and the host
+// side it runs on.
+struct Machine : Hardware {
+  Hardware& hardware() { return *this; }
+  const Hardware& hardware() const { return *this; }
+
+  MachineConfig config;
   MemoryBudget budget;
   PrinterPort printer;
   std::array<DosFile, 20> files{};
@@ -107,7 +125,9 @@ struct Machine {
   HostEvents* host = nullptr;
 };
 
-// The current machine. boot() must have run.
+// The current machine, for the services' entry points (the platform's internals take the
+// hardware or machine they work on as a parameter). Before the first boot() it stops the run with
+// a message naming the mistake.
 Machine& machine();
 
 // Replaces the current machine by a fresh one in the start-up state: the BIOS data area filled in,
@@ -131,5 +151,7 @@ int finish(int code, std::FILE* out = stdout);
 // hex digits a cell. Empty in mode 10h.
 std::vector<std::string> textRows();
 std::vector<std::string> attributeRows();
+std::vector<std::string> textRows(const Hardware& hardware);
+std::vector<std::string> attributeRows(const Hardware& hardware);
 
 }  // namespace pc

@@ -37,7 +37,11 @@ inline constexpr std::uint16_t kBiosDataSegment = 0x0040;
 // The memory image of one machine (part of pc::Machine).
 struct Memory {
   std::array<std::uint8_t, kMemorySize> bytes{};
+
+  bool operator==(const Memory&) const = default;
 };
+
+struct Hardware;
 
 // Byte and word access on the current machine. Words are little-endian; a word access at the last
 // offset of a segment wraps to offset 0 of the same segment. Addresses A0000h..AFFFFh reach the
@@ -51,5 +55,11 @@ void writeWord(FarPtr at, std::uint16_t value);
 // paths as readByte/writeByte, so they also work on the adapter window).
 void copyFromMemory(FarPtr from, void* to, std::size_t count);
 void copyToMemory(FarPtr to, const void* from, std::size_t count);
+
+// The same on a given machine's hardware.
+std::uint8_t readByte(Hardware& hardware, FarPtr at);
+void writeByte(Hardware& hardware, FarPtr at, std::uint8_t value);
+std::uint16_t readWord(Hardware& hardware, FarPtr at);
+void writeWord(Hardware& hardware, FarPtr at, std::uint16_t value);
 
 }  // namespace pc

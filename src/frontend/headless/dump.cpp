@@ -13,7 +13,7 @@ namespace {
 
 constexpr char kHexDigits[] = "0123456789abcdef";
 
-nlohmann::ordered_json pixelRows(const pc::Machine& m) {
+nlohmann::ordered_json pixelRows(const pc::Hardware& m) {
   nlohmann::ordered_json rows = nlohmann::ordered_json::array();
   const std::uint16_t start = m.ega.crtc.startAddress();
   for (int y = 0; y < m.ega.geometry.height; ++y) {

@@ -20,7 +20,7 @@ Palette paletteOf(const pc::EgaAdapter& adapter) {
 
 // The byte of text memory at `offset` within the displayed text segment (offsets wrap at 64 KiB,
 // as the CPU's would).
-std::uint8_t textByte(const pc::Machine& machine, std::uint16_t segment, std::uint32_t offset) {
+std::uint8_t textByte(const pc::Hardware& machine, std::uint16_t segment, std::uint32_t offset) {
   const pc::FarPtr at{segment, static_cast<std::uint16_t>(offset)};
   return machine.memory.bytes[at.linear()];
 }
@@ -38,7 +38,7 @@ CellLook cellLook(bool monochrome, std::uint8_t attribute, const Palette& palett
   return monochrome ? monoCellLook(attribute) : colourCellLook(attribute, palette.colours);
 }
 
-void renderText(const pc::Machine& machine, const Fonts& fonts, Phase phase, Frame& out) {
+void renderText(const pc::Hardware& machine, const Fonts& fonts, Phase phase, Frame& out) {
   const pc::DisplayGeometry& g = machine.ega.geometry;
   const int columns = g.columns;
   const int rows = g.rows;
@@ -85,7 +85,7 @@ void renderText(const pc::Machine& machine, const Fonts& fonts, Phase phase, Fra
 // Mode 10h: each byte offset of the four planes holds eight pixels, bit 7 the leftmost, plane p
 // giving bit p of the colour number (as ega::pixelAt reads them), 80 bytes a scan line from the
 // CRTC start address, wrapping within the 64 KiB planes.
-void renderGraphics(const pc::Machine& machine, Frame& out) {
+void renderGraphics(const pc::Hardware& machine, Frame& out) {
   const pc::DisplayGeometry& g = machine.ega.geometry;
   out.width = g.width;
   out.height = g.height;
@@ -115,7 +115,7 @@ void renderGraphics(const pc::Machine& machine, Frame& out) {
 
 }  // namespace
 
-std::optional<CursorView> visibleCursor(const pc::Machine& machine) {
+std::optional<CursorView> visibleCursor(const pc::Hardware& machine) {
   const pc::DisplayGeometry& g = machine.ega.geometry;
   const pc::CrtController& crtc = machine.ega.crtc;
   if (g.graphics || crtc.cursorDisabled()) return std::nullopt;
@@ -130,12 +130,12 @@ std::optional<CursorView> visibleCursor(const pc::Machine& machine) {
   return CursorView{cell, first, last};
 }
 
-void renderFrame(const pc::Machine& machine, const Fonts& fonts, Phase phase, Frame& out) {
+void renderFrame(const pc::Hardware& machine, const Fonts& fonts, Phase phase, Frame& out) {
   if (machine.ega.geometry.graphics) renderGraphics(machine, out);
   else renderText(machine, fonts, phase, out);
 }
 
-Frame renderFrame(const pc::Machine& machine, const Fonts& fonts, Phase phase) {
+Frame renderFrame(const pc::Hardware& machine, const Fonts& fonts, Phase phase) {
   Frame frame;
   renderFrame(machine, fonts, phase, frame);
   return frame;

@@ -43,10 +43,10 @@ struct CursorView {
   int firstLine = 0;
   int lastLine = 0;
 };
-std::optional<CursorView> visibleCursor(const pc::Machine& machine);
+std::optional<CursorView> visibleCursor(const pc::Hardware& hardware);
 
 // Renders the machine's screen into `out` (resized as needed, so a frontend can reuse one frame).
-void renderFrame(const pc::Machine& machine, const Fonts& fonts, Phase phase, Frame& out);
-Frame renderFrame(const pc::Machine& machine, const Fonts& fonts, Phase phase = {});
+void renderFrame(const pc::Hardware& hardware, const Fonts& fonts, Phase phase, Frame& out);
+Frame renderFrame(const pc::Hardware& hardware, const Fonts& fonts, Phase phase = {});
 
 }  // namespace render

@@ -3,7 +3,7 @@
 namespace frontend::sdl {
 
 FrameWorker::FrameWorker(const render::Fonts& fonts)
-    : fonts_(fonts), snapshot_(std::make_unique<pc::Machine>()), thread_([this] { run(); }) {}
+    : fonts_(fonts), snapshot_(std::make_unique<pc::Hardware>()), thread_([this] { run(); }) {}
 
 FrameWorker::~FrameWorker() {
   {
@@ -19,14 +19,12 @@ bool FrameWorker::idle() {
   return state_ == State::Idle;
 }
 
-void FrameWorker::submit(const pc::Machine& machine, render::Phase phase) {
+void FrameWorker::submit(const pc::Hardware& hardware, render::Phase phase) {
   std::unique_lock lock(mutex_);
   if (state_ != State::Idle) return;
   // The worker does not touch the snapshot while idle, so it is copied without holding it up.
   lock.unlock();
-  snapshot_->memory = machine.memory;
-  snapshot_->ega = machine.ega;
-  snapshot_->config = machine.config;
+  *snapshot_ = hardware;
   lock.lock();
   phase_ = phase;
   stale_ = false;

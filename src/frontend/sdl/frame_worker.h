@@ -1,5 +1,5 @@
-// Renders frames on a thread of its own, from a copy of the machine's display state (its memory
-// image and adapter), so that while the program computes its thread pays only for the copy and
+// Renders frames on a thread of its own, from a copy of the machine's hardware (its memory image
+// and adapter), so that while the program computes its thread pays only for the copy and
 // never for the rendering.
 //
 // One frame at a time: submit() when idle(), collect() the result later. A result that cancel()
@@ -27,9 +27,8 @@ class FrameWorker {
 
   // No frame is being rendered or waiting to be collected.
   bool idle();
-  // Copies what the screen shows of `machine` and renders it in `phase`. Does nothing unless
-  // idle().
-  void submit(const pc::Machine& machine, render::Phase phase);
+  // Copies the hardware and renders its screen in `phase`. Does nothing unless idle().
+  void submit(const pc::Hardware& hardware, render::Phase phase);
   // Swaps the finished frame into `into`; false when none is ready.
   bool collect(render::Frame& into);
   // The frame being rendered now is not wanted any more.
@@ -40,7 +39,7 @@ class FrameWorker {
   void run();
 
   const render::Fonts& fonts_;
-  std::unique_ptr<pc::Machine> snapshot_;
+  std::unique_ptr<pc::Hardware> snapshot_;
   render::Phase phase_;
   render::Frame result_;
   std::mutex mutex_;
