@@ -16,6 +16,8 @@
 #include <string>
 #include <thread>
 
+#include <unistd.h>
+
 #include "frontend/frontend.h"
 #include "frontend/headless/headless_frontend.h"
 #include "frontend/headless/key_script.h"
@@ -26,6 +28,7 @@
 #ifdef TROLLDYP_HAVE_SDL
 #include "frontend/sdl/sdl_frontend.h"
 #endif
+#include "frontend/terminal/terminal_frontend.h"
 
 namespace {
 
@@ -76,6 +79,7 @@ pc::AdapterKind adapterKind(const std::string& name) {
 frontend::Display displayKind(const std::string& name) {
   if (name == "sdl") return frontend::Display::Sdl;
   if (name == "none") return frontend::Display::None;
+  if (name == "terminal") return frontend::Display::Terminal;
   return frontend::Display::Auto;
 }
 
@@ -110,9 +114,10 @@ std::optional<int> parseCommandLine(int argc, char** argv, Settings& settings) {
   std::string aspect = "4:3";
 
   app.add_option("--display", display,
-                 "sdl: a window; none: no screen (needs a key script); auto: sdl when a display "
-                 "can be opened")
-      ->check(CLI::IsMember({"auto", "sdl", "none"}))
+                 "sdl: a window; terminal: this terminal; none: no screen (needs a key script); "
+                 "auto: sdl when a display can be opened, else terminal when standard input and "
+                 "output are terminals")
+      ->check(CLI::IsMember({"auto", "sdl", "terminal", "none"}))
       ->capture_default_str();
   CLI::Option* keysOption =
       app.add_option("--keys", keys, "Key script typed before any key of the window");
@@ -215,17 +220,28 @@ std::unique_ptr<frontend::Frontend> openFrontend(const frontend::Options& option
       error = "the SDL display is not available in this build";
       return nullptr;
 #endif
-    case frontend::Display::Auto:
+    case frontend::Display::Terminal:
+      chosen = frontend::terminal::makeTerminalFrontend(options);
+      break;
+    case frontend::Display::Auto: {
+      std::string why = "this build has no window";
 #ifdef TROLLDYP_HAVE_SDL
       chosen = frontend::sdl::makeSdlFrontend(options);
       if (chosen->start(error)) return chosen;
-      if (chosen->lacksDisplay())
-        error = "no display can be opened (" + error +
-                "); use --display none with --keys or --keys-file";
-#else
-      error = "no display can be opened; use --display none with --keys or --keys-file";
+      if (!chosen->lacksDisplay()) return nullptr;
+      why = error;
+      chosen.reset();
 #endif
+      // Without a display, the terminal the program was started in.
+      if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) {
+        chosen = frontend::terminal::makeTerminalFrontend(options);
+        break;
+      }
+      error = "no display can be opened (" + why +
+              "), and --display terminal needs standard input and output to be a terminal; "
+              "use --display none with --keys or --keys-file";
       return nullptr;
+    }
   }
   if (!chosen->start(error)) return nullptr;
   return chosen;

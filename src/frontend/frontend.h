@@ -24,13 +24,15 @@ class Frontend : public pc::HostEvents {
   virtual bool lacksDisplay() const { return false; }
 };
 
-enum class Display { Auto, Sdl, None };
+enum class Display { Auto, Sdl, Terminal, None };
 enum class Aspect { FourThree, Square };
 
 // What the command line tells the frontends. main.cpp's openFrontend() turns it into a started
 // frontend: the headless runner for Display::None; for Sdl and Auto, when the build has the window
 // (TROLLDYP_HAVE_SDL), frontend::sdl::makeSdlFrontend(options) from "frontend/sdl/sdl_frontend.h",
-// which types `script` through a headless::ScriptPlayer before its own keys.
+// which types `script` through a headless::ScriptPlayer before its own keys; for Terminal, and
+// for Auto when no display can be opened but standard input and output are terminals,
+// frontend::terminal::makeTerminalFrontend(options) from "frontend/terminal/terminal_frontend.h".
 struct Options {
   Display display = Display::Auto;
   std::vector<headless::ScriptToken> script;  // typed before any key of the frontend's own

@@ -1,0 +1,286 @@
+#include "frontend/terminal/terminal_frontend.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "frontend/headless/script_player.h"
+#include "frontend/render/font.h"
+#include "frontend/render/frame.h"
+#include "frontend/sdl/blink_clock.h"
+#include "frontend/terminal/cell_screen.h"
+#include "frontend/terminal/colours.h"
+#include "frontend/terminal/key_decoder.h"
+#include "frontend/terminal/picture.h"
+#include "frontend/terminal/terminal_query.h"
+#include "frontend/terminal/tty.h"
+#include "platform/bios_data_area.h"
+#include "platform/bios_keyboard.h"
+#include "platform/machine.h"
+
+namespace frontend::terminal {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+constexpr Clock::duration kFrameInterval =
+    std::chrono::duration_cast<Clock::duration>(std::chrono::seconds(1)) / kFramesPerSecond;
+constexpr Clock::duration kPictureInterval =
+    std::chrono::duration_cast<Clock::duration>(std::chrono::seconds(1)) / kPicturesPerSecond;
+// Keys typed while the key script still types wait here, as many as the keyboard buffer holds.
+constexpr std::size_t kHeldKeys = 15;
+
+bool keyLogWanted() {
+  const char* log = std::getenv("TROLLDYP_KEYLOG");
+  return log && *log && std::strcmp(log, "0") != 0;
+}
+
+class TerminalFrontend final : public Frontend {
+ public:
+  explicit TerminalFrontend(const Options& options)
+      : scriptTokens_(options.script), player_(options.script, &fonts_), logKeys_(keyLogWanted()) {}
+  ~TerminalFrontend() override { tty::close(); }
+
+  bool start(std::string& error) override;
+  void keyCheck() override;
+  void idle() override;
+  void keyWait() override;
+  void pause(std::uint32_t ms) override;
+  void bell() override { tty::write("\a"); }
+  void exiting(int code) override;
+
+ private:
+  bool scriptTyping() const { return !player_.finished(); }
+  // Ends the run after a signal from outside or a lost terminal.
+  void checkSignal();
+  // Takes what the terminal has sent, waiting until `until` at the latest for the first byte.
+  void takeInput(std::optional<Clock::time_point> until);
+  void act(const InputEvent& event);
+  void deliver(std::uint16_t keystroke);
+  void releaseHeldKeys();
+  bool storeKeystroke(std::uint16_t keystroke);
+  void updateTitle();
+  // Brings the terminal up to date with the machine's screen.
+  void show(Clock::time_point now);
+  // The next moment the screen changes by itself (a blink toggle), or a lone Esc is due.
+  Clock::time_point nextChange(Clock::time_point now) const;
+
+  std::vector<headless::ScriptToken> scriptTokens_;
+  render::Fonts fonts_;
+  headless::ScriptPlayer player_;
+  bool logKeys_;
+  ColourDepth depth_ = ColourDepth::Ansi16;
+  std::unique_ptr<Painter> painter_;
+  std::unique_ptr<PictureView> picture_;
+  TerminalAnswers answers_;
+  KeyDecoder decoder_;
+  sdl::BlinkClock blink_;
+  tty::Size size_;
+  bool graphicsShown_ = false;
+  bool needsClear_ = true;
+  Clock::time_point nextFrame_{};
+  Clock::time_point nextPicture_{};
+  std::optional<bool> titleScrollLock_;
+  std::deque<std::uint16_t> heldKeys_;
+  std::vector<InputEvent> events_;
+  render::Frame frame_;
+  std::string out_;
+};
+
+bool TerminalFrontend::start(std::string& error) {
+  // The fonts serve {snap} tokens of the key script and the picture's frames.
+  if (headless::ScriptPlayer::needsFonts(scriptTokens_)) {
+    auto fonts = render::loadFonts(error);
+    if (!fonts) return false;
+    fonts_ = std::move(*fonts);
+  }
+  if (!tty::open(error)) return false;
+  depth_ = detectColourDepth();
+  answers_ = queryTerminal();
+  painter_ = std::make_unique<Painter>(depth_);
+  picture_ = std::make_unique<PictureView>(detectGraphics(answers_), depth_, answers_.cellWidth,
+                                           answers_.cellHeight);
+  size_ = tty::size();
+  // Keys typed before the machine exists are acted on at its first event.
+  if (!answers_.typed.empty()) decoder_.feed(answers_.typed, Clock::now(), events_);
+  tty::setTitle("TROLLDYP");
+  titleScrollLock_ = false;
+  return true;
+}
+
+void TerminalFrontend::exiting(int) {
+  tty::close();
+  const std::size_t left = player_.tokensLeft();
+  if (left > 0) std::fprintf(stderr, "trolldyp: %zu key script tokens were not used\n", left);
+}
+
+void TerminalFrontend::checkSignal() {
+  if (const int signal = tty::pendingSignal()) throw pc::ExitRequest{128 + signal};
+}
+
+// --- the machine's events --------------------------------------------------------------------
+
+void TerminalFrontend::keyCheck() {
+  player_.keyCheck();
+  const Clock::time_point now = Clock::now();
+  if (now < nextFrame_) return;
+  takeInput(std::nullopt);
+  checkSignal();
+  show(now);
+}
+
+void TerminalFrontend::idle() {
+  if (scriptTyping() && player_.wait()) return;
+  releaseHeldKeys();
+  takeInput(std::nullopt);
+  checkSignal();
+  if (bios::keystrokesWaiting() > 0) return;
+  show(Clock::now());
+  takeInput(nextChange(Clock::now()));
+  checkSignal();
+  if (bios::keystrokesWaiting() == 0) show(Clock::now());
+}
+
+void TerminalFrontend::keyWait() {
+  if (scriptTyping() && player_.wait()) return;
+  releaseHeldKeys();
+  takeInput(std::nullopt);
+  checkSignal();
+  while (bios::keystrokesWaiting() == 0) {
+    show(Clock::now());
+    takeInput(nextChange(Clock::now()));
+    checkSignal();
+  }
+}
+
+void TerminalFrontend::pause(std::uint32_t ms) {
+  const Clock::time_point end = Clock::now() + milliseconds(ms);
+  takeInput(std::nullopt);
+  checkSignal();
+  if (Clock::now() >= nextFrame_) show(Clock::now());
+  for (Clock::time_point now = Clock::now(); now < end; now = Clock::now()) {
+    takeInput(std::min(end, nextChange(now)));
+    checkSignal();
+    if (Clock::now() >= nextFrame_) show(Clock::now());
+  }
+}
+
+// --- input -----------------------------------------------------------------------------------
+
+void TerminalFrontend::takeInput(std::optional<Clock::time_point> until) {
+  std::uint8_t buffer[512];
+  int timeoutMs = 0;
+  if (until) {
+    const auto left = std::chrono::ceil<milliseconds>(*until - Clock::now()).count();
+    timeoutMs = int(std::clamp<long long>(left, 0, 1000));
+  }
+  for (;;) {
+    const std::size_t n = tty::read(buffer, sizeof buffer, timeoutMs);
+    if (n == 0) break;
+    decoder_.feed(std::string_view(reinterpret_cast<const char*>(buffer), n), Clock::now(),
+                  events_);
+    timeoutMs = 0;
+  }
+  decoder_.expire(Clock::now(), events_);
+  if (tty::takeResize()) {
+    size_ = tty::size();
+    needsClear_ = true;
+  }
+  // act() may end the run; the events are taken off the list first.
+  std::vector<InputEvent> events;
+  events.swap(events_);
+  for (const InputEvent& event : events) act(event);
+  updateTitle();
+}
+
+void TerminalFrontend::act(const InputEvent& event) {
+  switch (event.kind) {
+    case InputEvent::Kind::Keystroke: deliver(event.keystroke); break;
+    case InputEvent::Kind::ToggleScrollLock: bios::toggleScrollLock(); break;
+    case InputEvent::Kind::Redraw: needsClear_ = true; break;
+  }
+}
+
+void TerminalFrontend::deliver(std::uint16_t keystroke) {
+  if (scriptTyping() || !heldKeys_.empty()) {
+    if (heldKeys_.size() < kHeldKeys) heldKeys_.push_back(keystroke);
+    releaseHeldKeys();
+    return;
+  }
+  // A full keyboard buffer drops the keystroke, as the PC's does.
+  storeKeystroke(keystroke);
+}
+
+void TerminalFrontend::releaseHeldKeys() {
+  if (scriptTyping()) return;
+  while (!heldKeys_.empty() && storeKeystroke(heldKeys_.front())) heldKeys_.pop_front();
+}
+
+bool TerminalFrontend::storeKeystroke(std::uint16_t keystroke) {
+  if (!bios::storeKeystroke(keystroke)) return false;
+  if (logKeys_) std::fprintf(stderr, "trolldyp: key %04x\n", keystroke);
+  return true;
+}
+
+void TerminalFrontend::updateTitle() {
+  const bool scrollLock = bda::scrollLock();
+  if (titleScrollLock_ == scrollLock) return;
+  titleScrollLock_ = scrollLock;
+  tty::setTitle(scrollLock ? "TROLLDYP [Scroll Lock]" : "TROLLDYP");
+}
+
+// --- drawing ---------------------------------------------------------------------------------
+
+void TerminalFrontend::show(Clock::time_point now) {
+  const pc::Machine& m = pc::machine();
+  const bool graphics = m.ega.geometry.graphics;
+  out_.clear();
+  if (graphics != graphicsShown_) {
+    needsClear_ = true;
+    graphicsShown_ = graphics;
+  }
+  if (needsClear_) {
+    needsClear_ = false;
+    painter_->invalidate();
+    picture_->invalidate();
+    if (graphics) out_ += "\x1b[0m\x1b[?25l\x1b[H\x1b[2J";
+  }
+  if (graphics) {
+    // While rows are computed the picture is drawn a few times a second; while the program waits
+    // (the zoom window) whenever it changed.
+    if (now >= nextPicture_ || bios::keystrokesWaiting() == 0) {
+      render::renderFrame(m, fonts_, render::Phase{}, frame_);
+      picture_->show(frame_, size_, out_);
+      nextPicture_ = Clock::now() + kPictureInterval;
+    }
+  } else {
+    const Grid grid = textGrid(m, size_.columns, size_.rows, blink_.phase(now).blinkVisible);
+    const bool tooSmall =
+        size_.columns < m.ega.geometry.columns || size_.rows < m.ega.geometry.rows;
+    painter_->paint(grid, terminalCursor(m, size_.columns, tooSmall ? size_.rows - 1 : size_.rows),
+                    out_);
+  }
+  if (!out_.empty()) tty::write(out_);
+  nextFrame_ = Clock::now() + kFrameInterval;
+}
+
+Clock::time_point TerminalFrontend::nextChange(Clock::time_point now) const {
+  Clock::time_point next = blink_.nextToggle(now);
+  if (const auto due = decoder_.deadline()) next = std::min(next, *due);
+  return next;
+}
+
+}  // namespace
+
+std::unique_ptr<Frontend> makeTerminalFrontend(const Options& options) {
+  return std::make_unique<TerminalFrontend>(options);
+}
+
+}  // namespace frontend::terminal

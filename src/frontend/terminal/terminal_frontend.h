@@ -1,0 +1,31 @@
+// The terminal frontend (`--display terminal`): TROLLDYP in the terminal it was started in.
+//
+// Text modes are drawn as character cells (cell_screen.h), only the cells that changed, at most
+// kFramesPerSecond times a second while the program computes and whenever it waits for a key;
+// mode 10h as a picture through libchafa (picture.h), refreshed a few times a second while rows
+// are computed. Keys come from the terminal's raw input (key_decoder.h); a key script is typed
+// first, as in the window. The terminal is given back on every way out (tty.h); a signal from
+// outside ends the run with exit code 128 + its number, after the terminal is restored.
+//
+// The terminal's own keys: F12 toggles Scroll Lock (shown in the title), Ctrl-L redraws, Ctrl
+// with Left, Right and Down are the zoom window's large moves (see key_decoder.h).
+//
+// Environment: TROLLDYP_KEYLOG=1 writes every keystroke put into the keyboard buffer to standard
+// error ("trolldyp: key 1e61"); TROLLDYP_TERMINAL_GRAPHICS chooses the picture's kind.
+#pragma once
+
+#include <memory>
+
+#include "frontend/frontend.h"
+
+namespace frontend::terminal {
+
+inline constexpr int kFramesPerSecond = 30;
+// How often the picture is drawn again while rows are computed.
+inline constexpr int kPicturesPerSecond = 4;
+
+// The terminal frontend for these options. start() refuses without a usable terminal (TERM unset
+// or dumb, standard input or output not a terminal), with a message naming what is missing.
+std::unique_ptr<Frontend> makeTerminalFrontend(const Options& options);
+
+}  // namespace frontend::terminal
