@@ -122,10 +122,11 @@ class Head {
     const int pitch = mode == 'K'   ? kUnitsPerInch / 60
                       : mode == 'Z' ? kUnitsPerInch / 240
                                     : kUnitsPerInch / 120;
-    for (std::size_t c = 0; c < count; ++c, x_ += pitch) {
+    for (std::size_t c = 0; c < count; ++c) {
       const std::uint8_t byte = columns[c];
       for (int pin = 0; pin < kPins; ++pin)
         if (byte & (0x80 >> pin)) strike(x_, y_ + pin * kPinPitch);
+      advance(pitch);
     }
   }
 
@@ -142,8 +143,11 @@ class Head {
         warn("text at byte offset " + std::to_string(at) + " not printed: no font");
       }
     }
-    x_ += kCharacterWidth;
+    advance(kCharacterWidth);
   }
+
+  // Beyond the right edge the head stops there: what it strikes is dropped.
+  void advance(int units) { x_ = std::min(x_ + units, paper_.width); }
 
   void strike(int x, int y) {
     if (x >= paper_.width) {
