@@ -174,6 +174,11 @@ void PtyTerminal::resize(int rows, int columns) {
   ::ioctl(master_, TIOCSWINSZ, &size);
 }
 
+void PtyTerminal::closeMaster() {
+  if (master_ >= 0) ::close(master_);
+  master_ = -1;
+}
+
 void PtyTerminal::signal(int number) {
   if (pid_ > 0) ::kill(pid_, number);
 }

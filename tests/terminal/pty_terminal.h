@@ -55,6 +55,8 @@ class PtyTerminal {
   // Changes the size of the emulator and the pty (the program receives SIGWINCH).
   void resize(int rows, int columns);
   void signal(int number);
+  // Closes the terminal's side of the pty, as when a terminal window is closed.
+  void closeMaster();
   // Waits for the program to end, pumping its output. Returns its exit code, 128 + the signal
   // that ended it, or -1 when it is still running after `timeoutMs` (it is then killed).
   int wait(int timeoutMs = 10000);
