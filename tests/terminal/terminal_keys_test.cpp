@@ -102,10 +102,18 @@ TEST_F(TerminalKeys, ATableOfKeysArrivesAsThePcsKeystrokes) {
   std::vector<std::string> expected;
   for (const KeyCase& c : cases) {
     c.press(terminal);
-    // Longer than the wait for a lone Esc, so that every key stands alone.
-    terminal.pump(120);
     for (const char* k : c.keystrokes) expected.push_back(k);
-    const std::vector<std::string> logged = loggedKeys(readFile(path("stderr.txt")));
+    // Each key is logged before the next is sent (a lone Esc only after its wait), so that
+    // every key stands alone.
+    std::vector<std::string> logged;
+    terminal.pumpUntil(
+        [&] {
+          logged = loggedKeys(readFile(path("stderr.txt")));
+          return logged.size() >= expected.size();
+        },
+        5000, 0);
+    terminal.pump(20);
+    logged = loggedKeys(readFile(path("stderr.txt")));
     EXPECT_EQ(logged, expected) << c.what;
     if (logged != expected) break;
   }
