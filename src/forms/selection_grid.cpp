@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "forms/field_output.h"
+#include "platform/choice_query.h"
 #include "screen/console.h"
 #include "screen/keyboard.h"
 #include "screen/screen.h"
@@ -92,6 +93,45 @@ void moveRight(GridState& g, int s) {
   }
 }
 
+// The choice that waits for a key, for the platform's read-only choice query: its grid, the
+// inside of its window and how deep that window lies.
+struct LiveGrid {
+  const GridState* grid = nullptr;
+  TextInfo inside{};
+  int windowDepth = -1;
+};
+LiveGrid liveGrid;
+
+bool describeGrid(pc::ChoiceView& view) {
+  const GridState* g = liveGrid.grid;
+  if (!g || g->count == 0 || liveGrid.windowDepth != windows.winDepth) return false;
+  view.left = liveGrid.inside.winLeft;
+  view.top = liveGrid.inside.winTop;
+  view.cellWidth = g->itemWidth;
+  view.columns = g->columns;
+  view.rows = g->rows;
+  view.first = g->top;
+  view.count = g->count;
+  view.selected = selectedIndex(*g);
+  view.letters = {};
+  return true;
+}
+
+// Registers the query for the key loop's lifetime, also when the run ends inside it.
+class GridQueryScope {
+ public:
+  GridQueryScope(const GridState& grid, const TextInfo& inside) {
+    liveGrid = {&grid, inside, windows.winDepth};
+    pc::setChoiceQuery(describeGrid);
+  }
+  ~GridQueryScope() {
+    pc::setChoiceQuery(nullptr);
+    liveGrid = {};
+  }
+  GridQueryScope(const GridQueryScope&) = delete;
+  GridQueryScope& operator=(const GridQueryScope&) = delete;
+};
+
 }  // namespace
 
 int chooseItem(const char* items, int count, int itemWidth, int left, int top, int right,
@@ -118,32 +158,35 @@ int chooseItem(const char* items, int count, int itemWidth, int left, int top, i
 
   int drawnTop = -1;
   int key = 0;
-  for (;;) {
-    conSetAttr(textAttribute);
-    if (g.top != drawnTop) {
-      drawGrid(g);
-      drawnTop = g.top;
-    }
-    const int s = selectedIndex(g);
-    if (g.count > 0) {
-      *selected = s;
-      conSetAttr(highlightAttribute);
-      drawCell(g, g.hr, g.hc);
+  {
+    const GridQueryScope query(g, inside);
+    for (;;) {
       conSetAttr(textAttribute);
-    }
+      if (g.top != drawnTop) {
+        drawGrid(g);
+        drawnTop = g.top;
+      }
+      const int s = selectedIndex(g);
+      if (g.count > 0) {
+        *selected = s;
+        conSetAttr(highlightAttribute);
+        drawCell(g, g.hr, g.hc);
+        conSetAttr(textAttribute);
+      }
 
-    key = kbdGetKey();
-    conSetAttr(textAttribute);
-    if (g.count > 0) drawCell(g, g.hr, g.hc);
+      key = kbdGetKey();
+      conSetAttr(textAttribute);
+      if (g.count > 0) drawCell(g, g.hr, g.hc);
 
-    if (key == kKeyEnter || key == kKeyEsc) break;
-    if (g.count == 0) continue;
-    switch (key) {
-      case kKeyUp: moveUp(g, s); break;
-      case kKeyDown: moveDown(g, s); break;
-      case kKeyLeft: moveLeft(g, s); break;
-      case kKeyRight: moveRight(g, s); break;
-      default: break;
+      if (key == kKeyEnter || key == kKeyEsc) break;
+      if (g.count == 0) continue;
+      switch (key) {
+        case kKeyUp: moveUp(g, s); break;
+        case kKeyDown: moveDown(g, s); break;
+        case kKeyLeft: moveLeft(g, s); break;
+        case kKeyRight: moveRight(g, s); break;
+        default: break;
+      }
     }
   }
 

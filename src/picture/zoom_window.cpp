@@ -11,6 +11,7 @@
 #include "picture/renderer.h"
 #include "picture/screen_coordinate.h"
 #include "platform/bios_data_area.h"
+#include "platform/zoom_query.h"
 #include "screen/keyboard.h"
 #include "shell/status_screen.h"
 
@@ -191,6 +192,42 @@ void commitZoom(const ZoomedWindow& w) {
   showStatus();
 }
 
+// The zoom window that is running, for the platform's read-only zoom query.
+struct LiveZoom {
+  const ZoomState* zoom = nullptr;
+  const PixelSteps* steps = nullptr;
+};
+LiveZoom liveZoom;
+
+bool describeZoom(pc::ZoomView& view) {
+  if (!liveZoom.zoom || !liveZoom.steps) return false;
+  view.centreX = liveZoom.zoom->zoomCentreX;
+  view.centreY = liveZoom.zoom->zoomCentreY;
+  view.halfWidth = liveZoom.zoom->zoomHalfWidth;
+  view.dx = liveZoom.steps->dx;
+  view.dy = liveZoom.steps->dy;
+  view.xMin = picture.xMin;
+  view.xMax = picture.xMax;
+  view.yMin = picture.yMin;
+  view.yMax = picture.yMax;
+  return true;
+}
+
+// Registers the query for the key loop's lifetime, also when the run ends inside it.
+class ZoomQueryScope {
+ public:
+  ZoomQueryScope(const ZoomState& zoom, const PixelSteps& steps) {
+    liveZoom = {&zoom, &steps};
+    pc::setZoomQuery(describeZoom);
+  }
+  ~ZoomQueryScope() {
+    pc::setZoomQuery(nullptr);
+    liveZoom = {};
+  }
+  ZoomQueryScope(const ZoomQueryScope&) = delete;
+  ZoomQueryScope& operator=(const ZoomQueryScope&) = delete;
+};
+
 }  // namespace
 
 void runZoomWindow(const PixelSteps& frame, const std::uint8_t (&palette)[16]) {
@@ -203,13 +240,16 @@ void runZoomWindow(const PixelSteps& frame, const std::uint8_t (&palette)[16]) {
   };
   int key = 0;
   int stop = 0;
-  while (!stop) {
-    const ScreenRect r = screenRect(z, frame);
-    if (z.hidden == 0) toggleCornerMarks(r);
-    key = mapScrollLock(kbdGetKey());
-    if (z.hidden == 0) toggleCornerMarks(r);
-    if (key == kKeyEnter || key == kKeyEsc) stop = 1;
-    else actOnKey(key, z, frame, palette);
+  {
+    const ZoomQueryScope query(z, frame);
+    while (!stop) {
+      const ScreenRect r = screenRect(z, frame);
+      if (z.hidden == 0) toggleCornerMarks(r);
+      key = mapScrollLock(kbdGetKey());
+      if (z.hidden == 0) toggleCornerMarks(r);
+      if (key == kKeyEnter || key == kKeyEsc) stop = 1;
+      else actOnKey(key, z, frame, palette);
+    }
   }
 
   leaveGraphics();

@@ -3,6 +3,7 @@
 #include "files/save_load.h"
 #include "forms/form.h"
 #include "picture/renderer.h"
+#include "platform/choice_query.h"
 #include "platform/cp865.h"
 #include "screen/console.h"
 #include "screen/keyboard.h"
@@ -23,11 +24,48 @@ const char* const kMenuItems[kItemCount] = {
     "Resett til utgangspunktet"_cp, "Nye verdier (maxiter/koord)"_cp, "Avslutt programmet"_cp,
 };
 
-// The highlighted item, kept from one command to the next.
+// The highlighted item, kept from one command to the next; while the menu waits for a key, where
+// its items stand (the inside of its window) and how deep its window lies, for the platform's
+// read-only choice query.
 struct MenuState {
   std::int16_t selected = 0;
+  TextInfo inside{};
+  int windowDepth = -1;
 };
 MenuState menu;
+
+// The items stand from the inside's second column and second row, one a row, as wide as the bar.
+bool describeMenu(pc::ChoiceView& view) {
+  if (menu.windowDepth != windows.winDepth) return false;
+  view.left = menu.inside.winLeft + 1;
+  view.top = menu.inside.winTop + 1;
+  view.cellWidth = kBarWidth;
+  view.columns = 1;
+  view.rows = kItemCount;
+  view.first = 0;
+  view.count = kItemCount;
+  view.selected = menu.selected;
+  view.acrossKeys = false;
+  for (int i = 0; i < kItemCount; ++i)
+    view.letters[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(kMenuItems[i][0]);
+  return true;
+}
+
+// Registers the query for the key loop's lifetime, also when the run ends inside it.
+class MenuQueryScope {
+ public:
+  MenuQueryScope() {
+    conGetInfo(&menu.inside);
+    menu.windowDepth = windows.winDepth;
+    pc::setChoiceQuery(describeMenu);
+  }
+  ~MenuQueryScope() {
+    pc::setChoiceQuery(nullptr);
+    menu.windowDepth = -1;
+  }
+  MenuQueryScope(const MenuQueryScope&) = delete;
+  MenuQueryScope& operator=(const MenuQueryScope&) = delete;
+};
 
 void runItem(int item) {
   switch (item) {
@@ -59,28 +97,31 @@ void runMainMenu() {
     conPrintf("\r\n");
     for (const char* text : kMenuItems) conPrintf(" %s\r\n", text);
 
-    int key = 0;
-    while (key != kKeyEnter) {
-      conSetAttr(colourScheme.menuBarAttr);
-      drawItem(menu.selected);
-      conSetAttr(colourScheme.menuTextAttr);
-      key = kbdGetKey();
-      if (key >= 'a' && key <= 'z') key -= 32;
-      drawItem(menu.selected);
-      for (int i = 0; i < kItemCount; ++i) {
-        if (static_cast<unsigned char>(kMenuItems[i][0]) == key) {
-          menu.selected = static_cast<std::int16_t>(i);
-          key = kKeyEnter;
+    {
+      const MenuQueryScope query;
+      int key = 0;
+      while (key != kKeyEnter) {
+        conSetAttr(colourScheme.menuBarAttr);
+        drawItem(menu.selected);
+        conSetAttr(colourScheme.menuTextAttr);
+        key = kbdGetKey();
+        if (key >= 'a' && key <= 'z') key -= 32;
+        drawItem(menu.selected);
+        for (int i = 0; i < kItemCount; ++i) {
+          if (static_cast<unsigned char>(kMenuItems[i][0]) == key) {
+            menu.selected = static_cast<std::int16_t>(i);
+            key = kKeyEnter;
+          }
         }
-      }
-      if (key == kKeyUp && menu.selected > 0) {
-        --menu.selected;
-      } else if (key == kKeyDown && menu.selected < kItemCount - 1) {
-        ++menu.selected;
-      } else if (key == kKeyHome || key == kKeyPgUp) {
-        menu.selected = 0;
-      } else if (key == kKeyEnd || key == kKeyPgDn) {
-        menu.selected = kItemCount - 1;
+        if (key == kKeyUp && menu.selected > 0) {
+          --menu.selected;
+        } else if (key == kKeyDown && menu.selected < kItemCount - 1) {
+          ++menu.selected;
+        } else if (key == kKeyHome || key == kKeyPgUp) {
+          menu.selected = 0;
+        } else if (key == kKeyEnd || key == kKeyPgDn) {
+          menu.selected = kItemCount - 1;
+        }
       }
     }
     winClose();
