@@ -132,6 +132,17 @@ class SdlMouse : public ::testing::Test {
     return run.wait(kRenderTimeout);
   }
 
+  std::string titleAfterWaiting(const WindowInfo& window, const std::string& wanted) {
+    std::string title;
+    const auto end = std::chrono::steady_clock::now() + kReactTimeout;
+    while (std::chrono::steady_clock::now() < end) {
+      if (const auto info = server_.window(window.id)) title = info->title;
+      if (title == wanted) break;
+      std::this_thread::sleep_for(20ms);
+    }
+    return title;
+  }
+
   // Waits until the window shows exactly the frame above row `rows`; the number of differing
   // pixels seen last.
   long differenceAfterWaiting(const WindowInfo& window, const render::Frame& expected,
@@ -229,6 +240,28 @@ TEST_F(SdlMouse, GesturesAreKeysThatAHeadlessRunRepeats) {
   ASSERT_TRUE(server_.xdotool({"key", "n"}));
   EXPECT_EQ(child_.wait(kReactTimeout), 0);
   EXPECT_EQ(replay(keys(), "", "final"), 0);
+}
+
+TEST_F(SdlMouse, TheTitleShowsThePlanePointUnderThePointerInTheZoomWindow) {
+  const WindowInfo window = launch("{Esc}V{dump zoom.json}");
+  ASSERT_TRUE(fileAfterWaiting("zoom.json", kRenderTimeout)) << "the zoom window never waited";
+  struct Case {
+    int x, y;
+    const char* title;
+  };
+  // The default window: 3.23 / 640 a column, 2.5 / 350 a row, three decimals.
+  for (const Case c : {Case{0, 349, "TROLLDYP - x -2.110  y -1.250"},
+                       Case{320, 174, "TROLLDYP - x -0.495  y 0.000"},
+                       Case{639, 0, "TROLLDYP - x 1.115  y 1.243"}}) {
+    ASSERT_TRUE(xdotool(window, {"mousemove", std::to_string(c.x), std::to_string(c.y)}));
+    EXPECT_EQ(titleAfterWaiting(window, c.title), c.title);
+  }
+  // Moving the pointer types nothing.
+  EXPECT_TRUE(keys().empty());
+  // Back in the menu the title has no coordinates.
+  ASSERT_TRUE(server_.xdotool({"key", "Escape"}));
+  ASSERT_TRUE(xdotool(window, {"mousemove", "300", "300"}));
+  EXPECT_EQ(titleAfterWaiting(window, "TROLLDYP"), "TROLLDYP");
 }
 
 }  // namespace

@@ -31,15 +31,18 @@ Cell textCell(const FramePoint& p) {
           p.y * rows / std::max(1, p.frameHeight) + 1};
 }
 
-// Enough significant digits that the points of neighbouring pixels differ, and at least four.
+// As many decimals as the step between neighbouring pixels needs to show (at least one): a few
+// significant digits at the start, more the deeper the zoom.
 std::string coordinate(double value, double step) {
-  int digits = 4;
-  const double ratio = std::fabs(value) / std::fabs(step);
-  if (std::isfinite(ratio) && ratio > 1)
-    digits = std::max(digits, int(std::ceil(std::log10(ratio))) + 1);
-  char text[40];
-  std::snprintf(text, sizeof text, "%.*g", std::min(digits, 17), value);
-  return text;
+  int decimals = 1;
+  if (std::isfinite(step) && step > 0)
+    decimals = std::clamp(static_cast<int>(std::ceil(-std::log10(step))), 1, 20);
+  char text[64];
+  std::snprintf(text, sizeof text, "%.*f", decimals, value);
+  std::string shown = text;
+  // A value that rounds to zero is shown without a sign.
+  if (shown[0] == '-' && shown.find_first_not_of("-0.") == std::string::npos) shown.erase(0, 1);
+  return shown;
 }
 
 }  // namespace
