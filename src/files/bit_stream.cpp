@@ -145,6 +145,16 @@ std::int16_t bitCreate(const char* path) {
   return 0;
 }
 
+std::int16_t bitCreateTemporary(std::string& name) {
+  const dos::Result result = dos::createTemporaryFile(name);
+  if (!result.ok()) return static_cast<std::int16_t>(result.error);
+  if (writer.open) dos::closeFile(writer.handle);
+  writer.open = true;
+  writer.handle = static_cast<std::uint16_t>(result.value);
+  resetWriter();
+  return 0;
+}
+
 std::int16_t bitSeekWrite(std::uint32_t offset) {
   if (!writer.open) return static_cast<std::int16_t>(dos::kInvalidHandle);
   const dos::Result result = dos::seekFile(writer.handle, static_cast<std::int32_t>(offset), 0);

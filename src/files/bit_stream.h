@@ -8,12 +8,13 @@
 //
 // There is one reader and one writer, each with its own DOS handle and state, independent of each
 // other and of any other handle open on the same file. Order of use:
-//   writer: bitCreate, bitSeekWrite, bitWrite ..., bitCloseWrite
+//   writer: bitCreate or bitCreateTemporary, bitSeekWrite, bitWrite ..., bitCloseWrite
 //   reader: bitOpenRead, bitSeekRead, bitRead ..., bitCloseRead
 // The operations that stand for a DOS call return 0 or the DOS error number.
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 inline constexpr unsigned kBitBufferSize = 8192;
 
@@ -38,6 +39,10 @@ void bitCloseRead();
 
 // Creates the file (emptying an existing one); on success the writer starts empty.
 std::int16_t bitCreate(const char* path);
+
+// Creates a new file of a unique name (its DOS name in `name`) in the current directory; on success
+// the writer starts empty.
+std::int16_t bitCreateTemporary(std::string& name);
 
 // Positions the writer's file at a byte offset from its start; on success anything still waiting
 // in the buffer or the current word is dropped.

@@ -6,8 +6,12 @@
 // What the save and load commands call:
 //
 //   save:  FileHeader header = makeFileHeader(picture);
-//          bitCreate(path) -> bitSeekWrite(kBodyOffset) -> encodePictureBody(nextPictureByte)
-//          handle = rt::openWrite(path) -> writeFileHeader(handle, header) -> rt::close(handle)
+//          rt::fileAttributes(path): a new name, or a file neither read-only nor a directory
+//          bitCreateTemporary(temporary) -> bitSeekWrite(kBodyOffset)
+//          -> encodePictureBody(nextPictureByte)
+//          handle = rt::openWrite(temporary) -> writeFileHeader(handle, header)
+//          -> rt::commit(handle) -> rt::close(handle)
+//          all written: rt::rename(temporary, path); otherwise rt::remove(temporary)
 //
 //   load:  handle = rt::openRead(path)
 //          if (const char* message = readFileHeader(handle, header)) -> errorBox(message)

@@ -22,6 +22,8 @@ constexpr int kMaxFiles = 50;
 constexpr int kListEntrySize = 10;
 constexpr int kYes = 'J';
 constexpr int kNo = 'N';
+constexpr int kReadOnlyAttribute = 0x01;
+constexpr int kDirectoryAttribute = 0x10;
 
 // The names found by the load command's directory search.
 struct FileList {
@@ -130,18 +132,27 @@ int writeBody() {
   return 1;
 }
 
-// Opens the file again, without emptying it, and writes the header over its first 66 bytes.
-// Returns 1 when that succeeded; a failure has been reported.
+// Opens the file again, without emptying it, writes the header over its first 66 bytes and commits
+// the file, so that body and header are on the disk. Returns 1 when that succeeded; a failure has
+// been reported.
 int writeHeader(const char* path, const FileHeader& header) {
   const int handle = rt::openWrite(path);
   if (handle < 0) {
     errorBox("Feil under åpning av datafil"_cp);
     return 0;
   }
-  const int written = writeFileHeader(handle, header) == 0 ? 1 : 0;
+  const int written = writeFileHeader(handle, header) == 0 && rt::commit(handle) == 0 ? 1 : 0;
   if (!written) errorBox("Feil under skriving til datafil"_cp);
   rt::close(handle);
   return written;
+}
+
+// Whether a save may put a file under this name: a new name, or an existing file that is neither
+// read-only nor a directory. A name DOS refuses cannot be saved under.
+bool replaceable(const char* path) {
+  const int attributes = rt::fileAttributes(path);
+  if (attributes == -1) return true;
+  return attributes >= 0 && (attributes & (kReadOnlyAttribute | kDirectoryAttribute)) == 0;
 }
 
 }  // namespace
@@ -184,16 +195,25 @@ void savePicture() {
   winOpen(2, 5, 21, 7, colourScheme.dialogTextAttr, colourScheme.dialogFrameAttr, " LAGRER "_cp, 2);
   conPrintf(" %s", path.c_str());
 
-  if (bitCreate(path.c_str()) != 0) {
+  // The picture goes to a new file of a name of its own and takes its real name only when body and
+  // header are written and on the disk, so that a failed save leaves an earlier file of that name
+  // as it was.
+  std::string temporaryName;
+  if (!replaceable(path.c_str()) || bitCreateTemporary(temporaryName) != 0) {
     errorBox("Feil under åpning av datafil"_cp);
     winClose();
     return;
   }
   const int bodyWritten = writeBody();
-  const int headerWritten = writeHeader(path.c_str(), header);
+  const int headerWritten = writeHeader(temporaryName.c_str(), header);
   // The picture counts as saved only when the file holds all of it: a file whose header could not
   // be written cannot be loaded again, so the question before the picture is replaced stays due.
-  if (bodyWritten && headerWritten) picture.unsaved = 0;
+  if (bodyWritten && headerWritten && rt::rename(temporaryName.c_str(), path.c_str()) == 0) {
+    picture.unsaved = 0;
+  } else {
+    if (bodyWritten && headerWritten) errorBox("Feil under skriving til datafil"_cp);
+    rt::remove(temporaryName.c_str());
+  }
   winClose();
 }
 

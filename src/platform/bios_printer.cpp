@@ -1,5 +1,8 @@
 #include "platform/bios_printer.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -20,9 +23,8 @@ void giveUp(pc::PrinterPort& port, int error) {
 
 }  // namespace
 
-// INT 17h AH=00h: print one character. The byte goes to the printer file at once (the file is
-// flushed after every byte, as a printer port takes one byte at a time), so a full disk or a lost
-// file shows at the byte where it happens.
+// INT 17h AH=00h: print one character. The byte goes to the printer file at once (as a printer
+// port takes one byte at a time), so a full disk or a lost file shows at the byte where it happens.
 std::uint8_t printCharacter(std::uint16_t printer, std::uint8_t character) {
   pc::Machine& m = pc::machine();
   ++m.counters.printer;
@@ -37,9 +39,19 @@ std::uint8_t printCharacter(std::uint16_t printer, std::uint8_t character) {
       return kPrinterFailed;
     }
   }
-  errno = 0;
-  if (std::fputc(character, port.file) == EOF || std::fflush(port.file) != 0) {
-    giveUp(port, errno ? errno : EIO);
+  // The byte goes straight to the descriptor (the stream holds nothing buffered that a later close
+  // could write). A failed append is cut off again, so the file keeps exactly the bytes printed
+  // before it.
+  const int fd = fileno(port.file);
+  struct stat before {};
+  const bool measured = fstat(fd, &before) == 0;
+  ssize_t put = -1;
+  do put = ::write(fd, &character, 1);
+  while (put < 0 && errno == EINTR);
+  if (put != 1) {
+    const int error = put == 0 ? ENOSPC : errno;
+    if (measured) (void)::ftruncate(fd, before.st_size);
+    giveUp(port, error);
     return kPrinterFailed;
   }
   ++port.bytesPrinted;

@@ -3,7 +3,8 @@
 //
 // The printer always answers "selected, not busy" (status 90h). A printer file that cannot be
 // written gives one warning on standard error; its bytes are dropped, the status then reports an
-// I/O error and time-out (29h) and the program goes on.
+// I/O error and time-out (29h) and the program goes on. A failed append leaves the file with
+// exactly the bytes it held before.
 // Not provided: functions 01h (initialise) and 02h (status), printers other than 0 (a byte for
 // another printer is dropped with status 29h).
 #pragma once

@@ -6,9 +6,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <cstdio>
 
 #include "platform/bios_keyboard.h"
 #include "platform/cp865.h"
+#include "platform/dos_temporaries.h"
 #include "platform/machine.h"
 
 namespace dos {
@@ -23,6 +26,8 @@ enum Function : std::uint8_t {
   kRead = 0x3F,
   kWrite = 0x40,
   kSeek = 0x42,
+  kCreateTemporary = 0x5A,
+  kCommit = 0x68,
 };
 
 // The entry point's count of its call; it hands on the machine the call works on.
@@ -202,6 +207,37 @@ Result seekFile(std::uint16_t handle, std::int32_t offset, std::uint8_t origin) 
   return success(static_cast<std::uint32_t>(position));
 }
 
+// INT 21h AH=5Ah: create a file of a unique name.
+Result createTemporaryFile(std::string& name) {
+  pc::Machine& m = countCall(kCreateTemporary);
+  const auto handle = freeHandle(m);
+  if (!handle) return failure(kTooManyOpenFiles);
+  static std::uint32_t counter = 0;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    // As DOS does, a name made of the time, here mixed with the process and a count.
+    const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
+    const std::uint32_t mixed = static_cast<std::uint32_t>(now) * 2654435761u ^
+                                static_cast<std::uint32_t>(::getpid()) << 12 ^ ++counter;
+    char candidate[9];
+    std::snprintf(candidate, sizeof candidate, "%08X", static_cast<unsigned>(mixed));
+    if (findHostFile(candidate)) continue;
+    const Result made = attach(m, *handle, candidate, O_RDWR | O_CREAT | O_EXCL, 2);
+    if (!made.ok() && errno == EEXIST) continue;
+    if (!made.ok()) return made;
+    noteTemporary(candidate);
+    name = candidate;
+    return made;
+  }
+  return failure(kAccessDenied);
+}
+
+// INT 21h AH=68h: commit a file.
+Result commitFile(std::uint16_t handle) {
+  pc::DosFile* file = openFileOf(countCall(kCommit), handle);
+  if (!file) return failure(kInvalidHandle);
+  return ::fsync(descriptorOf(*file)) == 0 ? success(0) : failure(kAccessDenied);
+}
+
 // INT 28h: DOS idle, issued while the program waits for a key.
 void idle() {
   pc::Machine& m = pc::machine();
@@ -218,6 +254,7 @@ void closeAllFiles() {
     if (file.open && file.host) std::fclose(file.host);
     file = pc::DosFile{};
   }
+  removeTemporaries();
 }
 
 }  // namespace dos

@@ -15,7 +15,7 @@
 // devices) are never opened. Symbolic links in the current directory are followed for reading
 // only: creating, emptying or opening for writing through a link fails with error 5, so that no
 // write reaches a file outside the current directory.
-// Not provided: other functions, devices as files, sharing, file attributes other than ordinary,
+// Not provided: other functions, devices as files, sharing, setting file attributes,
 // the truncation that a DOS write of 0 bytes performs (here it writes nothing).
 #pragma once
 
@@ -81,11 +81,40 @@ Result writeFile(std::uint16_t handle, const void* buffer, std::uint16_t count);
 // or a resulting position below 0 or above FFFFFFFFh (the pointer stays where it was).
 Result seekFile(std::uint16_t handle, std::int32_t offset, std::uint8_t origin);
 
+// INT 21h AH=41h: delete a file. Errors: 3 a refused name, 2 no such file, 5 a directory of that
+// name, or the host refuses. A temporary file (AH=5Ah) deleted here is no longer one.
+Result deleteFile(std::string_view name);
+
+// INT 21h AH=43h AL=00h: the attributes of a file or directory: value = 10h for a directory, 01h
+// (read-only) for a file this process cannot write or a symbolic link (never written through),
+// else 0. Errors: 3 a refused name, 2 no such entry.
+Result getAttributes(std::string_view name);
+
+// INT 21h AH=56h: rename a file of the current directory. Errors: 3 a refused name, 2 no such
+// file, 5 a directory or a read-only file (see getAttributes) of the new name, or the host refuses.
+// Unlike DOS, which refuses a new name that exists, an existing file of the new name is replaced
+// in one host step, so that the name always holds either the old file or the renamed one; the
+// replaced file's host name and permissions are kept, and the directory is flushed to the disk
+// afterwards. A temporary file (AH=5Ah) renamed here is no longer one.
+Result renameFile(std::string_view oldName, std::string_view newName);
+
+// INT 21h AH=5Ah: create a new file of a unique name in the current directory, opened for reading
+// and writing; value = the handle, name = its DOS name (8 hexadecimal digits, no extension).
+// Errors: 4 no free handle, 5 the host refuses.
+// Such a file that is still neither renamed nor deleted when the program ends, or when the process
+// is ended by SIGTERM, SIGHUP or SIGINT, is removed: it can only be the work of a save cut short.
+Result createTemporaryFile(std::string& name);
+
+// INT 21h AH=68h: commit a file: everything written through any handle on it is on the disk when
+// this returns (fsync). Errors: 6 not an open file handle, 5 the host fails.
+Result commitFile(std::uint16_t handle);
+
 // INT 28h: DOS idle. Tells the frontend that the program waits for a key in a loop. Without a
 // frontend, an empty keyboard buffer ends the run here with exit code 3 (nothing could ever come).
 void idle();
 
-// Closes every open file (at program exit); buffered host data is flushed.
+// Closes every open file (at program exit); buffered host data is flushed. Temporary files still
+// unnamed are removed (see createTemporaryFile).
 void closeAllFiles();
 
 // The host path (in the current directory) of an existing regular file with this DOS name (any

@@ -42,6 +42,15 @@ int read(int handle, void* buffer, unsigned count);         // bytes read, 0 at 
 int write(int handle, const void* buffer, unsigned count);  // bytes written, -1 on failure
 int close(int handle);                                      // 0, or -1 on failure
 bool fileExists(const char* name);                          // access(name, 0) == 0
+int commit(int handle);  // _commit(handle): written data on the disk (INT 21h AH=68h); 0 or -1
+// _chmod(name, 0): the DOS attributes (01h read-only, 10h directory; INT 21h AH=43h); -1 when
+// there is no such entry, -2 for a name DOS refuses.
+int fileAttributes(const char* name);
+int rename(const char* oldName, const char* newName);  // rename() (INT 21h AH=56h); 0 or -1
+int remove(const char* name);                          // remove() (INT 21h AH=41h); 0 or -1
+// creattemp(): a new file of a unique name in the current directory (INT 21h AH=5Ah), opened for
+// reading and writing; its handle, with its DOS name in `name`, or -1.
+int createTemporary(std::string& name);
 
 // --- directory search (findfirst / findnext) -----------------------------------------------------
 

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -50,6 +52,14 @@ class TrolldypRun : public ::testing::Test {
       if (out < 0 || err < 0) ::_exit(121);
       ::dup2(out, 1);
       ::dup2(err, 2);
+      if (fileSizeLimit > 0) {
+        // A full disk: writes beyond the limit fail short (SIGXFSZ ignored survives the exec).
+        ::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{};
+        ::getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = fileSizeLimit;
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(123);
+      }
       ::unsetenv("DISPLAY");
       ::unsetenv("WAYLAND_DISPLAY");
       ::unsetenv("SDL_VIDEODRIVER");
@@ -83,6 +93,9 @@ class TrolldypRun : public ::testing::Test {
   }
 
   std::filesystem::path path(const std::string& name) const { return folder_ / name; }
+
+  // When above 0: the file size limit (bytes) of the runs, standing for a full disk.
+  rlim_t fileSizeLimit = 0;
 
   std::filesystem::path folder_;
 };

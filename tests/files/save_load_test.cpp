@@ -3,8 +3,10 @@
 #include <signal.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -288,61 +290,82 @@ bool saveWithFileSizeLimit(rlim_t bytes) {
   return lowered;
 }
 
-// A file whose body cannot be written (the file size limit stands for a full disk): one error box,
-// the header still written over the start, and the picture still unsaved, so that it is offered
-// for saving again before it is replaced.
-TEST_F(ProgramTest, ABodyThatCannotBeWrittenLeavesHeaderAndPartOfTheBodyAndThePictureUnsaved) {
-  fillPatternRows();
-  picture.linesDone = 350;
-  picture.unsaved = 1;
-  type("big");
-  press({kKeyEnter, kKeyEsc});
-
-  constexpr rlim_t kLimit = 12000;
-  if (!saveWithFileSizeLimit(kLimit)) GTEST_SKIP() << "the file size limit cannot be lowered";
-
-  EXPECT_EQ(keysLeft(), 0);
-  ASSERT_EQ(feeder.screens.size(), 5u);
-  const TextScreen& box = feeder.screens[4];
-  const std::string writeFailure = errorLine("Feil under skriving til datafil");
-  EXPECT_EQ(box.textLike(3, 3, writeFailure), writeFailure);
-  EXPECT_EQ(box.text(3, 6, 9), " BIG.TDP ");
-  EXPECT_EQ(picture.unsaved, 1);
-  EXPECT_STREQ(picture.fileName, "big");
-  const Bytes file = readFile("BIG.TDP");
-  ASSERT_EQ(file.size(), kLimit);
-  std::uint8_t expected[kFileHeaderSize];
-  encodeFileHeader(makeFileHeader(picture), expected);
-  EXPECT_EQ(Bytes(file.begin(), file.begin() + kFileHeaderSize),
-            Bytes(expected, expected + kFileHeaderSize));
-  EXPECT_EQ(windows.winDepth, 0);
+// The names in the current folder, sorted.
+std::vector<std::string> currentFolderNames() {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator("."))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
-// A disk that takes fewer than the header's 66 bytes: the body fails first, then the header is
-// found short, each with its own error box. The file holds only the header's first bytes and
-// cannot be loaded again, so the picture stays unsaved.
-TEST_F(ProgramTest, AHeaderWrittenOnlyInPartIsAWriteFailureAndThePictureStaysUnsaved) {
+// A save that the disk cannot take (the file size limit stands for a full disk): the body fails
+// with one error box; a disk that takes fewer than the header's 66 bytes fails the header too, with
+// a box of its own. Either way the picture stays unsaved and the folder is as it was: no new file,
+// an earlier file of the name byte for byte as before, no temporary file left.
+TEST_F(ProgramTest, ASaveTheDiskCannotTakeLeavesTheFolderAsItWasAndThePictureUnsaved) {
+  const struct {
+    const char* what;
+    std::int16_t lines;
+    rlim_t limit;
+    int boxes;
+  } cases[] = {
+      {"the body fails", 350, 12000, 1},
+      {"body and header fail", 3, 40, 2},
+  };
+  const Bytes earlier = patternFile(2, 99, -1, 1, -1, 1, 7);
+  for (const auto& c : cases) {
+    for (const bool overwrite : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (overwrite ? ", over an earlier file" : ", a new file"));
+      std::remove("BIG.TDP");
+      if (overwrite) writeFile("BIG.TDP", earlier);
+      feeder.screens.clear();
+      fillPatternRows();
+      picture.linesDone = c.lines;
+      picture.unsaved = 1;
+      std::strcpy(picture.fileName, "");
+      type("big");
+      press({kKeyEnter});
+      if (overwrite) press({'J'});
+      for (int i = 0; i < c.boxes; ++i) press({kKeyEsc});
+
+      if (!saveWithFileSizeLimit(c.limit)) GTEST_SKIP() << "the file size limit cannot be lowered";
+
+      EXPECT_EQ(keysLeft(), 0);
+      const std::size_t first = 4 + (overwrite ? 1 : 0);  // three letters, Enter, J
+      ASSERT_EQ(feeder.screens.size(), first + c.boxes);
+      const std::string writeFailure = errorLine("Feil under skriving til datafil");
+      for (std::size_t i = first; i < feeder.screens.size(); ++i) {
+        EXPECT_EQ(feeder.screens[i].textLike(3, 3, writeFailure), writeFailure) << i;
+        EXPECT_EQ(feeder.screens[i].text(3, 6, 9), " BIG.TDP ") << i;
+      }
+      EXPECT_EQ(picture.unsaved, 1);
+      EXPECT_STREQ(picture.fileName, "big");
+      if (overwrite) {
+        EXPECT_EQ(readFile("BIG.TDP"), earlier);
+        EXPECT_EQ(currentFolderNames(), std::vector<std::string>{"BIG.TDP"});
+      } else {
+        EXPECT_EQ(currentFolderNames(), std::vector<std::string>{});
+      }
+      EXPECT_EQ(windows.winDepth, 0);
+    }
+  }
+}
+
+// A save that completes replaces the earlier file in one step and leaves nothing else: the file
+// holds the header and the body, and the temporary name is gone.
+TEST_F(ProgramTest, ACompletedSaveReplacesTheEarlierFileAndLeavesNoTemporaryFile) {
+  writeFile("KEEP.TDP", Bytes{'o', 'l', 'd'});
   fillPatternRows();
   picture.linesDone = 3;
   picture.unsaved = 1;
-  type("part");
-  press({kKeyEnter, kKeyEsc, kKeyEsc});
-
-  constexpr rlim_t kLimit = 40;
-  if (!saveWithFileSizeLimit(kLimit)) GTEST_SKIP() << "the file size limit cannot be lowered";
-
-  EXPECT_EQ(keysLeft(), 0);
-  ASSERT_EQ(feeder.screens.size(), 7u);  // four letters, Enter, then two error boxes
-  const std::string writeFailure = errorLine("Feil under skriving til datafil");
-  for (int i : {5, 6}) {
-    EXPECT_EQ(feeder.screens[i].textLike(3, 3, writeFailure), writeFailure) << i;
-    EXPECT_EQ(feeder.screens[i].text(3, 6, 10), " PART.TDP ") << i;
-  }
-  EXPECT_EQ(picture.unsaved, 1);
-  std::uint8_t header[kFileHeaderSize];
-  encodeFileHeader(makeFileHeader(picture), header);
-  EXPECT_EQ(readFile("PART.TDP"), Bytes(header, header + kLimit));
-  EXPECT_EQ(windows.winDepth, 0);
+  type("keep");
+  press({kKeyEnter, 'J'});
+  savePicture();
+  EXPECT_EQ(picture.unsaved, 0);
+  EXPECT_EQ(currentFolderNames(), std::vector<std::string>{"KEEP.TDP"});
+  EXPECT_EQ(readFile("KEEP.TDP"), patternFile(3, picture.maxIter, picture.xMin, picture.xMax,
+                                              picture.yMin, picture.yMax, picture.timeUsed));
 }
 
 }  // namespace

@@ -1,12 +1,12 @@
 #include "frontend/headless/dump.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 
 #include "frontend/render/frame.h"
 #include "platform/bios_data_area.h"
 #include "platform/machine.h"
+#include "platform/whole_file.h"
 
 namespace headless {
 namespace {
@@ -50,14 +50,7 @@ nlohmann::ordered_json machineDump() {
 
 bool writeDump(const std::string& path, std::string& error) {
   const std::string text = machineDump().dump(2) + "\n";
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) {
-    error = "cannot write " + path + ": " + std::strerror(errno);
-    return false;
-  }
-  const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-  const bool closed = std::fclose(file) == 0;
-  if (!written || !closed) {
+  if (!wholefile::write(path, text)) {
     error = "cannot write " + path + ": " + std::strerror(errno);
     return false;
   }

@@ -2,15 +2,18 @@
 
 #include <png.h>
 
+#include <cerrno>
 #include <cstring>
+
+#include "platform/whole_file.h"
 
 namespace png {
 
-bool writePng(const std::string& path, const render::Frame& frame, std::string& error) {
+std::optional<std::string> encodePng(const render::Frame& frame, std::string& error) {
   if (frame.width <= 0 || frame.height <= 0 ||
       frame.rgb.size() != std::size_t(frame.width) * std::size_t(frame.height) * 3) {
-    error = "cannot write " + path + ": the frame is empty";
-    return false;
+    error = "the frame is empty";
+    return std::nullopt;
   }
   png_image image;
   std::memset(&image, 0, sizeof image);
@@ -18,9 +21,30 @@ bool writePng(const std::string& path, const render::Frame& frame, std::string& 
   image.width = static_cast<png_uint_32>(frame.width);
   image.height = static_cast<png_uint_32>(frame.height);
   image.format = PNG_FORMAT_RGB;
-  if (!png_image_write_to_file(&image, path.c_str(), 0, frame.rgb.data(), 0, nullptr)) {
-    error = "cannot write " + path + ": " + image.message;
+  png_alloc_size_t size = 0;
+  if (!png_image_write_to_memory(&image, nullptr, &size, 0, frame.rgb.data(), 0, nullptr)) {
+    error = image.message;
     png_image_free(&image);
+    return std::nullopt;
+  }
+  std::string bytes(size, '\0');
+  if (!png_image_write_to_memory(&image, bytes.data(), &size, 0, frame.rgb.data(), 0, nullptr)) {
+    error = image.message;
+    png_image_free(&image);
+    return std::nullopt;
+  }
+  bytes.resize(size);
+  return bytes;
+}
+
+bool writePng(const std::string& path, const render::Frame& frame, std::string& error) {
+  const auto bytes = encodePng(frame, error);
+  if (!bytes) {
+    error = "cannot write " + path + ": " + error;
+    return false;
+  }
+  if (!wholefile::write(path, *bytes)) {
+    error = "cannot write " + path + ": " + std::strerror(errno);
     return false;
   }
   return true;

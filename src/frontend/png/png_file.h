@@ -9,8 +9,12 @@
 
 namespace png {
 
-// Writes the frame as an 8-bit RGB PNG file at `path` (created or replaced). On failure returns
-// false with a one-line message naming the file.
+// The frame as the bytes of an 8-bit RGB PNG file; nothing, with a one-line message, for an empty
+// frame or when libpng fails.
+std::optional<std::string> encodePng(const render::Frame& frame, std::string& error);
+
+// Writes the frame as an 8-bit RGB PNG file at `path`, created or replaced whole or not at all
+// (see platform/whole_file.h). On failure returns false with a one-line message naming the file.
 bool writePng(const std::string& path, const render::Frame& frame, std::string& error);
 
 // Reads a PNG file into an RGB frame (any PNG that libpng can turn into 8-bit RGB). On failure
