@@ -122,6 +122,16 @@ void MouseInput::updatePointer(const Window& window, Clock::time_point now) {
   hidden_ = hide;
 }
 
+void MouseInput::questionOpens() {
+  dragging_ = false;
+  lastPress_ = Place::None;
+  lastMove_ = Clock::now();
+  if (hidden_) {
+    SDL_ShowCursor(SDL_ENABLE);
+    hidden_ = false;
+  }
+}
+
 MouseInput::Clock::time_point MouseInput::nextChange() const {
   if (!fullScreen_ || hidden_) return Clock::time_point::max();
   return lastMove_ + kPointerHidesAfter;

@@ -30,6 +30,9 @@ class MouseInput {
   bool handle(const SDL_Event& event, const Window& window);
   // Shows or hides the pointer: hidden in full screen two seconds after the last move.
   void updatePointer(const Window& window, Clock::time_point now);
+  // A question of the window opens that takes every event until it is answered: the pointer
+  // shows (and is hidden again two seconds after the question), a drag ends.
+  void questionOpens();
   // When the pointer is due to hide; Clock::time_point::max() when it is not.
   Clock::time_point nextChange() const;
   // The plane point under the pointer while the zoom window runs (" - x -0.4951  y 0.1234"),

@@ -1,6 +1,7 @@
 #include "frontend/sdl/window.h"
 
 #include <algorithm>
+#include <clocale>
 
 namespace frontend::sdl {
 namespace {
@@ -206,7 +207,26 @@ std::optional<FramePoint> Window::framePoint(int x, int y) const {
 void Window::setTitle(const std::string& title) {
   if (!window_ || title == title_) return;
   title_ = title;
+  // On X11 the title reaches the window manager as UTF-8 only while the character type locale is
+  // a UTF-8 one, and the program runs in the C locale: a title beyond ASCII is set under C.UTF-8
+  // for the moment of the call.
+  const bool ascii = std::all_of(title_.begin(), title_.end(),
+                                 [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  std::string previous;
+  if (!ascii) {
+    if (const char* current = std::setlocale(LC_CTYPE, nullptr)) previous = current;
+    std::setlocale(LC_CTYPE, "C.UTF-8");
+  }
   SDL_SetWindowTitle(window_, title_.c_str());
+  if (!ascii && !previous.empty()) std::setlocale(LC_CTYPE, previous.c_str());
+}
+
+bool Window::framePoint(int windowX, int windowY, int& frameX, int& frameY) const {
+  const std::optional<FramePoint> point = framePoint(windowX, windowY);
+  if (!point || !point->inside) return false;
+  frameX = point->x;
+  frameY = point->y;
+  return true;
 }
 
 Uint32 Window::id() const { return window_ ? SDL_GetWindowID(window_) : 0; }

@@ -48,10 +48,15 @@ class Window {
 
   void toggleFullScreen();
   bool fullScreen() const;
-  // The frame pixel under a point of the window (SDL's window coordinates); nothing before the
-  // first frame.
-  std::optional<FramePoint> framePoint(int x, int y) const;
   void setTitle(const std::string& title);
+
+  // The frame pixel under a point of the window (SDL's window coordinates), clamped into the
+  // frame; nothing before the first frame.
+  std::optional<FramePoint> framePoint(int x, int y) const;
+
+  // The frame pixel under a point of the window (in SDL's window coordinates, as mouse events
+  // give them); false outside the frame.
+  bool framePoint(int windowX, int windowY, int& frameX, int& frameY) const;
 
   Uint32 id() const;
   SDL_Window* handle() const { return window_; }
