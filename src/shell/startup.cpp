@@ -35,7 +35,7 @@ void registerHotkeys() {
 }
 
 void resetCommand() {
-  offerSave();
+  if (!offerSave()) return;
   clearPicture();
   showStatus();
 }
