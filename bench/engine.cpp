@@ -26,6 +26,7 @@
 #include "ega/ega_mode.h"
 #include "picture/escape_iteration.h"
 #include "picture/escape_row.h"
+#include "picture/kernel_choice.h"
 #include "picture/pixel_steps.h"
 #include "picture/renderer.h"
 #include "picture/row_engine.h"
@@ -80,7 +81,7 @@ void BM_PerPointKernel(benchmark::State& state, const BenchPicture& p) {
     for (int row : rows) {
       const double ci = rowImaginary(kPictureRows - 1 - row, w.dy, w.yMin);
       for (int x = 0; x < kPictureColumns; ++x)
-        sum += escapeColour(columnReal(x, w.dx, w.xMin), ci, w.maxIter);
+        sum += escapeCountFull(columnReal(x, w.dx, w.xMin), ci, w.maxIter);
     }
     benchmark::DoNotOptimize(sum);
     seconds += std::chrono::duration<double>(Clock::now() - start).count();
@@ -89,20 +90,62 @@ void BM_PerPointKernel(benchmark::State& state, const BenchPicture& p) {
   report(state, p, "naive", seconds, rowsDone);
 }
 
-void BM_RowKernelOneThread(benchmark::State& state, const BenchPicture& p) {
+// One kernel on one thread, with cycle detection on or off. Besides the ratio to the naive loop:
+// the share of lane steps that fell back to the x87 step, the share of pixels that cycle
+// detection ended and the share of the full loop's iterations it saved.
+void runKernel(benchmark::State& state, const BenchPicture& p, KernelKind kind, bool cycles,
+               const char* kindName) {
+  if (!kernelAvailable(kind)) {
+    state.SkipWithError((std::string("this processor has no ") + kernelName(kind)).c_str());
+    return;
+  }
   const RowWindow w = windowOf(p);
   const std::vector<int> rows = sampleRows(p);
+  const KernelSettings settings{.kind = kind, .cycles = cycles};
   RowColours colours{};
+  KernelStats stats;
   double seconds = 0;
   std::size_t rowsDone = 0;
   for (auto _ : state) {
     const auto start = Clock::now();
-    for (int row : rows) escapeRowColours(w, kPictureRows - 1 - row, colours);
+    for (int row : rows) escapeRowWith(w, kPictureRows - 1 - row, colours, settings, &stats);
     benchmark::DoNotOptimize(colours);
     seconds += std::chrono::duration<double>(Clock::now() - start).count();
     rowsDone += rows.size();
   }
-  report(state, p, "kernel", seconds, rowsDone);
+  report(state, p, kindName, seconds, rowsDone);
+  if (stats.laneSteps > 0)
+    state.counters["fallback_pct"] =
+        100.0 * static_cast<double>(stats.fallbacks) / static_cast<double>(stats.laneSteps);
+  if (cycles) {
+    state.counters["cycled_pct"] =
+        100.0 * static_cast<double>(stats.cycled) / static_cast<double>(stats.pixels);
+    state.counters["saved_pct"] = 100.0 * static_cast<double>(stats.iterationsSaved) /
+                                  static_cast<double>(stats.iterations + stats.iterationsSaved);
+  }
+}
+
+void BM_RowKernelOneThread(benchmark::State& state, const BenchPicture& p) {
+  runKernel(state, p, kernelSettings().kind, kernelSettings().cycles, "kernel");
+}
+
+void BM_X87(benchmark::State& state, const BenchPicture& p) {
+  runKernel(state, p, KernelKind::X87, false, "x87");
+}
+void BM_Avx2(benchmark::State& state, const BenchPicture& p) {
+  runKernel(state, p, KernelKind::Avx2, false, "avx2");
+}
+void BM_Avx512(benchmark::State& state, const BenchPicture& p) {
+  runKernel(state, p, KernelKind::Avx512, false, "avx512");
+}
+void BM_X87Cycles(benchmark::State& state, const BenchPicture& p) {
+  runKernel(state, p, KernelKind::X87, true, "x87cycles");
+}
+void BM_Avx2Cycles(benchmark::State& state, const BenchPicture& p) {
+  runKernel(state, p, KernelKind::Avx2, true, "avx2cycles");
+}
+void BM_Avx512Cycles(benchmark::State& state, const BenchPicture& p) {
+  runKernel(state, p, KernelKind::Avx512, true, "avx512cycles");
 }
 
 unsigned allCores() { return std::max(1u, std::thread::hardware_concurrency()); }
@@ -134,6 +177,16 @@ void runEngine(benchmark::State& state, const BenchPicture& p, unsigned threads,
 
 void BM_EngineAllCores(benchmark::State& state, const BenchPicture& p) {
   runEngine(state, p, allCores(), "engine");
+}
+
+// The same with cycle detection off, for comparison.
+void BM_EngineAllCoresNoCycles(benchmark::State& state, const BenchPicture& p) {
+  const KernelSettings saved = kernelSettings();
+  KernelSettings off = saved;
+  off.cycles = false;
+  setKernelSettings(off);
+  runEngine(state, p, allCores(), "engine_nocycles");
+  setKernelSettings(saved);
 }
 
 void BM_EngineThreads(benchmark::State& state, const BenchPicture& p) {
@@ -174,23 +227,48 @@ void BM_RenderingPassAllCores(benchmark::State& state, const BenchPicture& p) {
   }
   report(state, p, "pass", seconds, rowsDone);
   state.counters["picture_s"] = seconds / static_cast<double>(state.iterations());
+  const auto engine = secondsPerRow.find(std::string(p.name) + "engine");
+  if (engine != secondsPerRow.end())
+    state.counters["pass_vs_engine"] = seconds / static_cast<double>(rowsDone) / engine->second;
 }
 
 }  // namespace
 
-BENCHMARK_CAPTURE(BM_PerPointKernel, default, kDefault)
+#define KERNEL_RUNS(picture, iterations)                         \
+  BENCHMARK_CAPTURE(BM_X87, picture, picture)                    \
+      ->Unit(benchmark::kMillisecond)                            \
+      ->UseRealTime() iterations;                                \
+  BENCHMARK_CAPTURE(BM_Avx2, picture, picture)                   \
+      ->Unit(benchmark::kMillisecond)                            \
+      ->UseRealTime() iterations;                                \
+  BENCHMARK_CAPTURE(BM_Avx512, picture, picture)                 \
+      ->Unit(benchmark::kMillisecond)                            \
+      ->UseRealTime() iterations;                                \
+  BENCHMARK_CAPTURE(BM_X87Cycles, picture, picture)              \
+      ->Unit(benchmark::kMillisecond)                            \
+      ->UseRealTime() iterations;                                \
+  BENCHMARK_CAPTURE(BM_Avx2Cycles, picture, picture)             \
+      ->Unit(benchmark::kMillisecond)                            \
+      ->UseRealTime() iterations;                                \
+  BENCHMARK_CAPTURE(BM_Avx512Cycles, picture, picture)           \
+      ->Unit(benchmark::kMillisecond)                            \
+      ->UseRealTime() iterations;                                \
+  BENCHMARK_CAPTURE(BM_RowKernelOneThread, picture, picture)     \
+      ->Unit(benchmark::kMillisecond)                            \
+      ->UseRealTime() iterations;                                \
+  BENCHMARK_CAPTURE(BM_EngineAllCores, picture, picture)         \
+      ->Unit(benchmark::kMillisecond)                            \
+      ->UseRealTime() iterations;                                \
+  BENCHMARK_CAPTURE(BM_EngineAllCoresNoCycles, picture, picture) \
+      ->Unit(benchmark::kMillisecond)                            \
+      ->UseRealTime() iterations
+
+BENCHMARK_CAPTURE(BM_PerPointKernel, kDefault, kDefault)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MinTime(1.0);
-BENCHMARK_CAPTURE(BM_RowKernelOneThread, default, kDefault)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->MinTime(1.0);
-BENCHMARK_CAPTURE(BM_EngineAllCores, default, kDefault)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->MinTime(1.0);
-BENCHMARK_CAPTURE(BM_EngineThreads, default, kDefault)
+KERNEL_RUNS(kDefault, ->MinTime(0.5));
+BENCHMARK_CAPTURE(BM_EngineThreads, kDefault, kDefault)
     ->ArgName("threads")
     ->Apply([](benchmark::internal::Benchmark* b) {
       for (unsigned threads : {1u, 2u, 4u, 8u})
@@ -200,28 +278,21 @@ BENCHMARK_CAPTURE(BM_EngineThreads, default, kDefault)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MinTime(0.5);
-BENCHMARK_CAPTURE(BM_RowKernelOneThread, trivial, kTrivial)
+BENCHMARK_CAPTURE(BM_RowKernelOneThread, kTrivial, kTrivial)
     ->Unit(benchmark::kMicrosecond)
     ->UseRealTime()
     ->MinTime(0.5);
 BENCHMARK(BM_EngineFixedCost)->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(1.0);
-BENCHMARK_CAPTURE(BM_PerPointKernel, deep, kDeep)
+BENCHMARK_CAPTURE(BM_PerPointKernel, kDeep, kDeep)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(1);
-BENCHMARK_CAPTURE(BM_RowKernelOneThread, deep, kDeep)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(2);
-BENCHMARK_CAPTURE(BM_EngineAllCores, deep, kDeep)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(3);
-BENCHMARK_CAPTURE(BM_RenderingPassAllCores, default, kDefault)
+KERNEL_RUNS(kDeep, ->Iterations(2));
+BENCHMARK_CAPTURE(BM_RenderingPassAllCores, kDefault, kDefault)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MinTime(1.0);
-BENCHMARK_CAPTURE(BM_RenderingPassAllCores, deep, kDeep)
+BENCHMARK_CAPTURE(BM_RenderingPassAllCores, kDeep, kDeep)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(2);

@@ -21,6 +21,7 @@
 #include "frontend/frontend.h"
 #include "frontend/headless/headless_frontend.h"
 #include "frontend/headless/key_script.h"
+#include "picture/kernel_choice.h"
 #include "platform/machine.h"
 #include "shell/program.h"
 #include "tools/tools.h"
@@ -98,8 +99,12 @@ std::optional<int> parseCommandLine(int argc, char** argv, Settings& settings) {
       "option\n"
       "or key script, 3 when a --display none run's key script is used up while the program "
       "waits.");
-  app.set_version_flag("--version", std::string("trolldyp ") + TROLLDYP_VERSION,
-                       "Print the version and exit");
+  // The second line names the escape-time kernel this processor computes pictures with.
+  app.set_version_flag("--version",
+                       std::string("trolldyp ") + TROLLDYP_VERSION + "\nkernel " +
+                           kernelName(kernelSettings().kind) + ", cycle detection " +
+                           (kernelSettings().cycles ? "on" : "off"),
+                       "Print the version and the escape-time kernel, and exit");
 
   std::string display = "auto";
   std::string keys;

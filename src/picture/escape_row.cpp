@@ -2,6 +2,7 @@
 
 #include "picture/escape_cycles.h"
 #include "picture/escape_iteration.h"
+#include "picture/escape_vector.h"
 #include "picture/fp_environment.h"
 #include "picture/pixel_steps.h"
 #include "picture/row_pixels.h"
@@ -66,6 +67,15 @@ inline void advance(Lane& lane, const double& ci) {
       : "st", "st(1)", "st(2)");
 }
 
+// The pair advance() stored, as bit patterns held in integer registers. Read as two 8-byte
+// integers, each is forwarded from its own x87 store; the compiler would otherwise copy both with
+// one 16-byte read, which cannot be forwarded and waits until the stores retire.
+inline PairBits storedPair(const Lane& lane) {
+  PairBits pair = pairBits(lane.zr, lane.zi);
+  asm("" : "+r"(pair.re), "+r"(pair.im));
+  return pair;
+}
+
 // z = c, and the first step, which every pixel takes when maxIter > 0 (m starts at 0, so the
 // test before it always passes). The m of z = c that advance() also gives is not used.
 inline void startPixel(Lane& lane, int x, const RowWindow& window, const double& ci) {
@@ -75,7 +85,7 @@ inline void startPixel(Lane& lane, int x, const RowWindow& window, const double&
   lane.x = x;
   advance(lane, ci);
   lane.n = 1;
-  lane.checkpoint = pairBits(lane.zr, lane.zi);
+  lane.checkpoint = storedPair(lane);
 }
 
 // The lanes over the pixels that `pixels` gives. Returns the number of pixels stored, or -1 when
@@ -110,12 +120,13 @@ int x87Pixels(const RowWindow& window, double ci, RowColours& colours,
           ++lane.n;
           if constexpr (kCycles) {
             // A match gives the count maxIter, and the next visit finishes the pixel with it.
-            if (samePair(lane.checkpoint, lane.zr, lane.zi)) [[unlikely]] {
+            const PairBits now = storedPair(lane);
+            if (((now.re ^ lane.checkpoint.re) | (now.im ^ lane.checkpoint.im)) == 0) [[unlikely]] {
               ++cycled;
               saved += maxIter - lane.n;
               lane.n = maxIter;
             } else if (checkpointStep(static_cast<std::uint32_t>(lane.n))) [[unlikely]] {
-              lane.checkpoint = pairBits(lane.zr, lane.zi);
+              lane.checkpoint = now;
             }
           }
           ++i;
@@ -156,7 +167,11 @@ int computeRow(const RowWindow& window, int k, RowColours& colours, const std::a
   }
   KernelStats local;
   int result = 0;
-  if (settings.cycles) {
+  if (settings.kind == KernelKind::Avx512 && vectorLaneFits(ci)) {
+    result = escapeRowAvx512(window, ci, colours, cancel, pixels, settings, local);
+  } else if (settings.kind == KernelKind::Avx2 && vectorLaneFits(ci)) {
+    result = escapeRowAvx2(window, ci, colours, cancel, pixels, settings, local);
+  } else if (settings.cycles) {
     result = x87Pixels<true>(window, ci, colours, cancel, pixels, local);
   } else {
     result = x87Pixels<false>(window, ci, colours, cancel, pixels, local);

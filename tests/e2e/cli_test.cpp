@@ -2,11 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <nlohmann/json.hpp>
 
 #include "e2e/run_trolldyp.h"
 #include "frontend/png/png_file.h"
 #include "frontend/render/font.h"
+#include "picture/kernel_choice.h"
 
 namespace e2e {
 namespace {
@@ -28,10 +30,19 @@ TEST_F(Cli, HelpListsEveryOption) {
     EXPECT_NE(r.out.find(option), std::string::npos) << option;
 }
 
-TEST_F(Cli, VersionIsPrinted) {
+TEST_F(Cli, VersionIsPrintedWithTheKernel) {
+  unsetenv("TROLLDYP_KERNEL");
+  unsetenv("TROLLDYP_CYCLES");
   const RunResult r = run({"--version"});
   EXPECT_EQ(r.exitCode, 0);
-  EXPECT_EQ(r.out, "trolldyp 2.01\n");
+  EXPECT_EQ(r.out, std::string("trolldyp 2.01\nkernel ") + kernelName(bestKernel()) +
+                       ", cycle detection on\n");
+  setenv("TROLLDYP_KERNEL", "x87", 1);
+  setenv("TROLLDYP_CYCLES", "0", 1);
+  const RunResult x87 = run({"--version"});
+  unsetenv("TROLLDYP_KERNEL");
+  unsetenv("TROLLDYP_CYCLES");
+  EXPECT_EQ(x87.out, "trolldyp 2.01\nkernel x87, cycle detection off\n");
 }
 
 TEST_F(Cli, BadOptionsAndScriptsStopBeforeAnythingRuns) {

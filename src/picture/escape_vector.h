@@ -1,0 +1,89 @@
+// The vector kernels: several pixels of a row stepped at once in AVX2 (4 lanes) or AVX-512
+// (8 lanes) registers, giving bit for bit the counts of the per-point x87 kernel.
+//
+// THE PROBLEM. The per-point kernel's step is
+//     zr' = RN(X),   X  = fl(fl(fl(zr·zr) − fl(zi·zi)) + cr)
+//     zi' = RN(X'),  X' = fl(fl(t·zi) + ci),  t = zr + zr (exact)
+// where fl is the x87 rounding to a 64-bit significand (unit roundoff u = 2⁻⁶⁴) and RN the
+// rounding to binary64 when the value is stored. The vector units have no 64-bit significand, so
+// they cannot compute X; but they can compute, with error-free transforms, a double r and a
+// bound on |X − r|, and when that bound is below half the spacing of the doubles next to r,
+// RN(X) is r whatever X is exactly. A lane whose bound is not small enough is stepped once by the
+// x87 step itself (exact_step.h) from the same inputs; the other lanes go on.
+//
+// THE BOUND FOR zr'. Products of two doubles neither overflow nor underflow the x87 exponent
+// range, so each fl has relative error at most u, and with R = zr² − zi² + cr (exact value)
+//     |X − R| <= u·(zr² + zi² + |zr² − zi²| + |R|)·(1 + 3u).
+// The lane computes R as a double-double: p1 = zr·zr and e1 = fma(zr, zr, −p1) (so p1 + e1 = zr²
+// exactly), likewise p2, e2 for zi²; s1 + err1 = p1 − p2 exactly (TwoDiff), s2 + err2 = s1 + cr
+// exactly (TwoSum); lo = (err1 + err2) + (e1 − e2), and r + d = s2 + lo exactly (FastTwoSum). The
+// rounding of lo and the lost products of e1, e2 leave |(r + d) − R| <= 2⁻¹⁰⁰·S, with
+// S = ((p1 + p2) + |s1|) + |r| the computed stand-in for the sum in the bound above. So
+//     |X − r| <= |d| + S·(u·(1 + 3u) + 2⁻¹⁰⁰)  (+ an absolute error from underflow, below).
+// THE BOUND FOR zi' is the same with p3 = t·zi, e3, s3 + err3 = p3 + ci, r3 + d3 =
+// s3 + (err3 + e3), S3 = |p3| + |r3|, from |X' − R'| <= u·(|t·zi| + |R'|)·(1 + u).
+//
+// THE TEST, for each result r with its d and S: gap = |r| − pred(|r|), pred taking one off the
+// bit pattern, is the spacing of the doubles just below |r|. Every value strictly between the two
+// midpoints next to r rounds to r; the midpoint below is gap/2 away and the one above at least as
+// far (the spacing above is the same, or twice it when |r| is a power of two, which is where the
+// binade changes). So r is RN(X) when 2·|X − r| < gap, and the lane accepts r when
+//     RN(2|d| + RN(RN(S·K) + A)) < gap,   K = 2⁻⁶³·(1 + 2⁻³⁰),  A = 2⁻⁹⁹⁹.
+// K is twice u with room for the 3u, the double-double's 2⁻¹⁰⁰ and S being computed a few units
+// of 2⁻⁵³ too small; A covers every absolute error the transforms make when a product or sum
+// falls into the subnormal range (each far below 2⁻¹⁰⁰⁰). Every rounding in the test is
+// monotone and the comparison strict, so the computed inequality implies the exact one: an exact
+// tie (X on a midpoint) has 2|d| = gap and fails.
+//
+// THE BOUNDARY CASES, each sent to the x87 step by the same test, never decided by the lanes:
+//  - r = 0: pred(0) is the bit pattern of all ones, a NaN; gap is NaN and the comparison false.
+//    (The sign of a zero result is the x87 unit's business.)
+//  - r subnormal, or below about 2⁻⁹⁴⁶: gap is at most 2⁻⁹⁹⁹ = A, and the bound exceeds it.
+//  - NaN or infinity anywhere: ordered comparisons with NaN are false, and an infinite S or d
+//    makes the bound infinite, never below a gap.
+//  - FastTwoSum not exact (|s2| < |lo|, massive cancellation): then |r| is at most a few units
+//    of 2⁻⁵³ of S, so its gap is far below S·K and the test fails.
+//  - zi = ±0 or zr = ±0 (the real axis, and z = c on the imaginary one): t·zi is an exact zero in
+//    both units, and fl(±0 + ci) = RN(±0 + ci) has the same value and the same sign of zero
+//    in both, so zi' = s3 = RN(p3 + ci) needs no test (r3 could turn −0 into +0).
+//  - The step's inputs can never overflow: a pixel with |cr| or |ci| above 2⁵⁰⁰ or NaN is
+//    computed wholly by the x87 kernel, and otherwise z is either c or a pair whose stored |z|²
+//    was below 4, so no product or sum on the fast path comes near the double range.
+//
+// THE ESCAPE TEST. The lane forms m_a = fma(zr', zr', RN(zi'·zi')), within a few units of 2⁻⁵²
+// (relative) of the exact |z'|², as the x87 unit's stored m is; m_a < 4 − 2⁻⁴⁰ means the stored m
+// is below 4 and m_a >= 4 + 2⁻⁴⁰ that it is at least 4. In between (dyadic windows, c near −2)
+// the lane computes the stored m itself with the x87 unit (exact_step.h).
+//
+// CYCLES. Each lane keeps its checkpoint pair as bit patterns (escape_cycles.h): it starts at
+// z(0) = c and moves to z(n) when n is a power of two; the comparison comes after the escape
+// test of z(n), so a match with no escape before means the count is maxIter.
+//
+// THE ENVIRONMENT. The transforms are exact only when every vector operation rounds to nearest
+// with gradual underflow, and only if the compiler fuses nothing on its own: the build uses
+// -ffp-contract=off, and the caller (escape_row.cpp) sets MXCSR to its default and the x87
+// control word to extended precision for the row (fp_environment.h).
+//
+// The lanes are refilled from the row as pixels finish, so a vector keeps working on the row's
+// next pixels; several vectors are in flight so that their chains overlap.
+#pragma once
+
+#include <atomic>
+
+#include "picture/escape_row.h"
+#include "picture/kernel_choice.h"
+#include "picture/row_pixels.h"
+
+// Points whose coordinates the vector lanes may take: |v| <= 2⁵⁰⁰ (false for NaN).
+inline bool vectorLaneFits(double v) { return v <= 0x1p500 && v >= -0x1p500; }
+
+// The pixels `pixels` gives of the row at ci (which must fit a lane), as escapeRowColours
+// computes them; the result is the number of pixels stored, or -1 when `cancel` became true.
+// Call only on a processor that has the kernel's instructions (kernelAvailable), in the
+// floating-point environment of fp_environment.h.
+int escapeRowAvx2(const RowWindow& window, double ci, RowColours& colours,
+                  const std::atomic<bool>* cancel, RowPixels& pixels,
+                  const KernelSettings& settings, KernelStats& stats);
+int escapeRowAvx512(const RowWindow& window, double ci, RowColours& colours,
+                    const std::atomic<bool>* cancel, RowPixels& pixels,
+                    const KernelSettings& settings, KernelStats& stats);
