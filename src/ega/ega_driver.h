@@ -16,6 +16,8 @@ struct EgaViewport {
   std::uint16_t originY = 0;
   std::uint16_t limitX = kEgaMaxX;  // inclusive, absolute screen coordinates
   std::uint16_t limitY = kEgaMaxY;
+
+  bool operator==(const EgaViewport&) const = default;
 };
 
 struct EgaDriverState {
@@ -27,5 +29,12 @@ struct EgaDriverState {
   // Count byte (always 16), palette registers 0..15, overscan colour.
   std::uint8_t egaPaletteShadow[18] = {16, 0,  1,  2,  3,  4,  5,  20, 7,
                                        56, 57, 58, 59, 60, 61, 62, 63, 0};
+
+  bool operator==(const EgaDriverState&) const = default;
 };
 extern EgaDriverState egaDriver;
+
+// Puts the record back to its start-up value (resetProgram does it for every record); whether it
+// holds that value.
+void egaDriverReset();
+bool egaDriverAtStart();

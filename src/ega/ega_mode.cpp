@@ -5,6 +5,9 @@
 
 EgaModeState egaMode;
 
+void egaModeReset() { egaMode = EgaModeState{}; }
+bool egaModeAtStart() { return egaMode == EgaModeState{}; }
+
 namespace {
 
 // The adapter query (video BIOS function 12h, BL = 10h) leaves BL at 10h without an EGA-class BIOS.

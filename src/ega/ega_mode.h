@@ -12,8 +12,15 @@ inline constexpr std::uint8_t kEgaGraphicsMode = 0x10;
 struct EgaModeState {
   std::uint8_t egaSavedMode = kEgaNoSavedMode;  // mode in effect at the last egaOpen; 255: none
   bool cpuIs386 = false;  // set by egaOpen on an 80386 or later, never cleared
+
+  bool operator==(const EgaModeState&) const = default;
 };
 extern EgaModeState egaMode;
+
+// Puts the record back to its start-up value (resetProgram does it for every record); whether it
+// holds that value.
+void egaModeReset();
+bool egaModeAtStart();
 
 // 0 when the adapter is usable, 1 when it is not.
 int egaDetect();

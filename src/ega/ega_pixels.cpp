@@ -10,6 +10,9 @@
 // The drawing driver's one state record (ega_driver.h): colour, pages, viewport, palette shadow.
 EgaDriverState egaDriver;
 
+void egaDriverReset() { egaDriver = EgaDriverState{}; }
+bool egaDriverAtStart() { return egaDriver == EgaDriverState{}; }
+
 namespace {
 
 constexpr std::uint8_t kAllPlanes = 0x0F;

@@ -12,6 +12,8 @@ struct BitReaderState {
   std::uint16_t position = 0;  // next unused byte of the buffer
   std::uint16_t word = 0;      // the word (or lone last byte) being taken apart
   std::uint8_t bitsLeft = 0;   // unread low bits of word, 0..16
+
+  bool operator==(const BitReaderState&) const = default;
 };
 
 struct BitWriterState {
@@ -22,6 +24,8 @@ struct BitWriterState {
   std::uint16_t word = 0;   // the word being filled, from bit 15 down
   std::uint8_t bitsFree =
       16;  // empty low bits of word; 16 = nothing pending, 0 = full but not stored
+
+  bool operator==(const BitWriterState&) const = default;
 };
 
 BitReaderState reader;
@@ -209,3 +213,9 @@ std::int16_t bitCloseWrite() {
   resetWriter();
   return failed ? 1 : 0;
 }
+
+void bitStreamReset() {
+  reader = BitReaderState{};
+  writer = BitWriterState{};
+}
+bool bitStreamAtStart() { return reader == BitReaderState{} && writer == BitWriterState{}; }

@@ -58,3 +58,11 @@ bool bitFlush();
 // Stores the pending bits, flushes and closes the file. Returns 0, or 1 when a flush or the close
 // failed (a pending word that could not be stored is then lost).
 std::int16_t bitCloseWrite();
+
+// --- start-up value ------------------------------------------------------------------------------
+
+// Puts the module's records back to their start-up values (resetProgram does it for every record);
+// whether they hold them.
+// The reader and the writer: an open handle is forgotten, not closed (a fresh machine has none).
+void bitStreamReset();
+bool bitStreamAtStart();

@@ -45,3 +45,13 @@ int lzwEncode(ByteSource source);
 // before the first clearCode, a string longer than the working buffer); 2 when the sink refused a
 // byte. The bytes the sink took before a failure stay where it put them.
 int lzwDecode(ByteSink sink);
+
+// --- start-up value ------------------------------------------------------------------------------
+
+// Puts the module's records back to their start-up values (resetProgram does it for every record);
+// whether they hold them.
+// The decoder's and the encoder's working state (the dictionary has its own reset).
+void decoderReset();
+bool decoderAtStart();
+void encoderReset();
+bool encoderAtStart();

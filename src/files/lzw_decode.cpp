@@ -15,6 +15,8 @@ struct DecoderState {
   std::uint16_t previous = kNoCode;         // kNoCode until the first clearCode
   std::uint8_t buffer[kLzwStringMax] = {};  // the string being learned
   unsigned length = 0;
+
+  bool operator==(const DecoderState&) const = default;
 };
 
 DecoderState decoder;
@@ -80,3 +82,6 @@ int lzwDecode(ByteSink sink) {
     }
   }
 }
+
+void decoderReset() { decoder = DecoderState{}; }
+bool decoderAtStart() { return decoder == DecoderState{}; }

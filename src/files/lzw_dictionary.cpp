@@ -9,6 +9,9 @@
 
 StringDictionary dictionary;
 
+void dictionaryReset() { lzwFree(); }
+bool dictionaryAtStart() { return dictionary == StringDictionary{}; }
+
 namespace {
 
 std::uint16_t hashSum(const std::uint8_t* text, unsigned n) {

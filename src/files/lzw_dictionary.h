@@ -20,9 +20,16 @@ struct StringDictionary {
   std::uint32_t poolCapacity = 0;  // poolSize + 3 bytes
   std::uint32_t fillPosition = 0;  // where the next string's bytes go
   bool poolFull = false;           // a string was refused for want of room: refuse all until reset
+
+  bool operator==(const StringDictionary&) const = default;
 };
 
 extern StringDictionary dictionary;
+
+// Puts the record back to its start-up value, giving its tables back (lzwFree; resetProgram does it
+// for every record); whether it holds that value.
+void dictionaryReset();
+bool dictionaryAtStart();
 
 // True when lzwInit has obtained every table.
 bool lzwReady();

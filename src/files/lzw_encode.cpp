@@ -15,6 +15,8 @@ struct Extension {
   std::uint16_t prefix = kNoCode;
   std::uint16_t code = kNoCode;
   std::uint8_t byte = 0;
+
+  bool operator==(const Extension&) const = default;
 };
 
 inline constexpr unsigned kExtensionSlots = 8192;
@@ -24,6 +26,8 @@ struct EncoderState {
   std::uint8_t buffer[kLzwStringMax] = {};  // the string being matched
   unsigned length = 0;
   Extension extensions[kExtensionSlots] = {};
+
+  bool operator==(const EncoderState&) const = default;
 };
 
 EncoderState encoder;
@@ -109,3 +113,6 @@ int lzwEncode(ByteSource source) {
   if (encoder.length > 0 && !emit(code)) return 2;
   return emit(endCode) ? 0 : 2;
 }
+
+void encoderReset() { encoder = EncoderState{}; }
+bool encoderAtStart() { return encoder == EncoderState{}; }

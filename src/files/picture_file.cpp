@@ -58,6 +58,8 @@ bool validLineCount(std::int16_t linesDone) { return linesDone >= 0 && linesDone
 struct BodyDelivery {
   ByteSink sink = nullptr;
   std::uint32_t delivered = 0;
+
+  bool operator==(const BodyDelivery&) const = default;
 };
 
 BodyDelivery delivery;
@@ -208,3 +210,6 @@ int readRowRecordBody(int handle, std::int16_t linesDone) {
   }
   return 0;
 }
+
+void deliveryReset() { delivery = BodyDelivery{}; }
+bool deliveryAtStart() { return delivery == BodyDelivery{}; }

@@ -113,3 +113,11 @@ std::uint32_t unpackRow(const std::uint8_t* data, std::uint16_t n, PictureRow& r
 // read failure: a short read, a record longer than packedRowBuffer, a record that does not unpack
 // to exactly kRowBytes, or a linesDone outside 0..350. Rows read before a failure stay written.
 int readRowRecordBody(int handle, std::int16_t linesDone);
+
+// --- start-up value ------------------------------------------------------------------------------
+
+// Puts the module's records back to their start-up values (resetProgram does it for every record);
+// whether they hold them.
+// The count of the bytes a body delivered.
+void deliveryReset();
+bool deliveryAtStart();

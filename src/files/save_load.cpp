@@ -29,6 +29,8 @@ constexpr int kDirectoryAttribute = 0x10;
 struct FileList {
   char entries[kMaxFiles][kListEntrySize];
   int count;
+
+  bool operator==(const FileList&) const = default;
 };
 FileList fileList;
 
@@ -252,3 +254,8 @@ void loadPicture() {
   winClose();
   showStatus();
 }
+
+void transferProgressReset() { transferProgress = TransferProgress{}; }
+bool transferProgressAtStart() { return transferProgress == TransferProgress{}; }
+void fileListReset() { fileList = FileList{}; }
+bool fileListAtStart() { return fileList == FileList{}; }

@@ -25,8 +25,18 @@ struct TransferProgress {
   std::int32_t total;
   std::uint32_t counter;
   std::int16_t lines;  // the header's linesDone
+
+  bool operator==(const TransferProgress&) const = default;
 };
 extern TransferProgress transferProgress;
+
+// Puts the records back to their start-up values (resetProgram does it for every record); whether
+// they hold them.
+void transferProgressReset();
+bool transferProgressAtStart();
+// The load command's list of names.
+void fileListReset();
+bool fileListAtStart();
 
 // Starts a transfer of `lines` rows from row 0.
 void startTransfer(std::int16_t lines);

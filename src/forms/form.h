@@ -14,6 +14,8 @@ struct FormField {
   int type;     // a FieldType; 0 ends the table, -1 marks an emptied table
   int width;    // character positions: the editor's maxLength and the display width
   void* value;  // the caller's variable; it must stay valid until the form has run
+
+  bool operator==(const FormField&) const = default;
 };
 
 inline constexpr int kFormTableSize = 100;
@@ -32,8 +34,15 @@ struct FormState {
   CustomEditHandler customEdit = nullptr;
   CustomShowHandler customShow = nullptr;
   int redisplay = 1;
+
+  bool operator==(const FormState&) const = default;
 };
 extern FormState formState;
+
+// Puts the record back to its start-up value (resetProgram does it for every record); whether it
+// holds that value.
+void formStateReset();
+bool formStateAtStart();
 
 // Shows field `index` of the table: width blanks at its cell, then its value as its type shows it.
 // An index that is not a field of the table shows nothing.

@@ -7,6 +7,9 @@
 
 FormState formState;
 
+void formStateReset() { formState = FormState{}; }
+bool formStateAtStart() { return formState == FormState{}; }
+
 bool isFormField(int index) {
   return index >= 0 && index < formState.count && formState.fields[index].type > 0;
 }

@@ -14,6 +14,9 @@ inline constexpr int kIndicatorLength = 7;
 
 LineEditorState lineEditor;
 
+void lineEditorReset() { lineEditor = LineEditorState{}; }
+bool lineEditorAtStart() { return lineEditor == LineEditorState{}; }
+
 int getInsertMode() { return lineEditor.insertMode; }
 
 void setInsertMode(int on) { lineEditor.insertMode = on; }

@@ -17,8 +17,15 @@ struct LineEditorState {
   int indicatorColumn = 0;   // absolute screen cell of its first character; 0: not placed
   int indicatorRow = 0;
   int indicatorAttribute = -1;  // negative: the attribute current when it is drawn
+
+  bool operator==(const LineEditorState&) const = default;
 };
 extern LineEditorState lineEditor;
+
+// Puts the record back to its start-up value (resetProgram does it for every record); whether it
+// holds that value.
+void lineEditorReset();
+bool lineEditorAtStart();
 
 // The most characters of entry text the editor keeps aside for Esc.
 inline constexpr int kEditEntryTextLimit = 299;

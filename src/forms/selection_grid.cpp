@@ -99,6 +99,8 @@ struct LiveGrid {
   const GridState* grid = nullptr;
   TextInfo inside{};
   int windowDepth = -1;
+
+  bool operator==(const LiveGrid&) const = default;
 };
 LiveGrid liveGrid;
 
@@ -133,6 +135,9 @@ class GridQueryScope {
 };
 
 }  // namespace
+
+void liveGridReset() { liveGrid = LiveGrid{}; }
+bool liveGridAtStart() { return liveGrid == LiveGrid{}; }
 
 int chooseItem(const char* items, int count, int itemWidth, int left, int top, int right,
                int bottom, int textAttribute, int frameAttribute, int highlightAttribute,

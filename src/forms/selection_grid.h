@@ -11,3 +11,9 @@
 int chooseItem(const char* items, int count, int itemWidth, int left, int top, int right,
                int bottom, int textAttribute, int frameAttribute, int highlightAttribute,
                const char* title, const char* footer, int* selected);
+
+// The waiting choice's view for the platform's choice query: set only while a choice waits for a
+// key (cleared also when the run ends inside it). Puts it back to its start-up value
+// (resetProgram does it for every record); whether it holds that value.
+void liveGridReset();
+bool liveGridAtStart();

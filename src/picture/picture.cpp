@@ -19,6 +19,14 @@ constexpr std::int16_t kDefaultMaxIter = 320;
 
 }  // namespace
 
+void pictureReset() {
+  for (PictureRow* row : picture.rows) rt::release(row);
+  rt::release(packedRowBuffer);
+  picture = Picture{};
+  packedRowBuffer = nullptr;
+}
+bool pictureAtStart() { return picture == Picture{} && packedRowBuffer == nullptr; }
+
 int allocatePictureRows() {
   for (PictureRow*& row : picture.rows) {
     if (row) continue;

@@ -25,12 +25,20 @@ struct Picture {
   std::uint32_t timeUsed;          // clock ticks, 18.2 a second
   std::int16_t unsaved;            // 1 when rows were computed since the last save or question
   char fileName[10];               // up to 8 characters, zero-terminated
+
+  bool operator==(const Picture&) const = default;
 };
 
 extern Picture picture;
 
 // The 65347-byte work block for one stored row of an older picture file (allocated at start-up).
 extern std::uint8_t* packedRowBuffer;
+
+// Puts the picture and the work block back to their start-up values, giving the rows and the
+// block back to the run-time library (resetProgram does it for every record); whether they hold
+// them.
+void pictureReset();
+bool pictureAtStart();
 
 // The EGA palette register values of colour indices 0..15.
 extern const std::uint8_t defaultPalette[16];

@@ -196,6 +196,8 @@ void commitZoom(const ZoomedWindow& w) {
 struct LiveZoom {
   const ZoomState* zoom = nullptr;
   const PixelSteps* steps = nullptr;
+
+  bool operator==(const LiveZoom&) const = default;
 };
 LiveZoom liveZoom;
 
@@ -229,6 +231,9 @@ class ZoomQueryScope {
 };
 
 }  // namespace
+
+void liveZoomReset() { liveZoom = LiveZoom{}; }
+bool liveZoomAtStart() { return liveZoom == LiveZoom{}; }
 
 void runZoomWindow(const PixelSteps& frame, const std::uint8_t (&palette)[16]) {
   ZoomState z = {

@@ -15,6 +15,9 @@
 
 ConsoleState console;
 
+void consoleReset() { console = ConsoleState{}; }
+bool consoleAtStart() { return console == ConsoleState{}; }
+
 namespace {
 
 constexpr int kFormatBufferSize = 400;  // at most 399 characters after formatting

@@ -21,6 +21,8 @@ struct TextInfo {
   std::uint8_t screenWidth;
   std::uint8_t curX;
   std::uint8_t curY;
+
+  bool operator==(const TextInfo&) const = default;
 };
 static_assert(sizeof(TextInfo) == 11);
 
@@ -37,8 +39,15 @@ struct ConsoleState {
   pc::FarPtr video{};                // the active page's first cell
   std::uint8_t attribute = 0;        // for output, clearing and scrolling
   std::uint8_t normalAttribute = 0;  // the attribute found at initialisation
+
+  bool operator==(const ConsoleState&) const = default;
 };
 extern ConsoleState console;
+
+// Puts the record back to its start-up value (resetProgram does it for every record); whether it
+// holds that value.
+void consoleReset();
+bool consoleAtStart();
 
 void conInit();
 int conPutChar(int c);

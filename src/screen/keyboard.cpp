@@ -8,6 +8,9 @@
 
 HotkeyTable hotkeys;
 
+void hotkeysReset() { hotkeys = HotkeyTable{}; }
+bool hotkeysAtStart() { return hotkeys == HotkeyTable{}; }
+
 namespace {
 
 constexpr int kHotkeyCount = 10;

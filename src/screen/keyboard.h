@@ -31,8 +31,15 @@ struct HotkeyTable {
   HotkeyHandler handlers[10] = {};
   std::int16_t idleHookEnabled = 0;
   IdleHook idleHook = nullptr;
+
+  bool operator==(const HotkeyTable&) const = default;
 };
 extern HotkeyTable hotkeys;
+
+// Puts the record back to its start-up value (resetProgram does it for every record); whether it
+// holds that value.
+void hotkeysReset();
+bool hotkeysAtStart();
 
 int kbdGetKey();
 void kbdSetHotkey(int n, HotkeyHandler handler);  // n = 1..10 for F1..F10; others are ignored

@@ -14,8 +14,15 @@ struct ScreenState {
   std::uint16_t directColumns = 80;
   std::int16_t cursorVisible = 1;
   std::int16_t highlighted = 0;  // last value given to scrSetHighlight
+
+  bool operator==(const ScreenState&) const = default;
 };
 extern ScreenState screen;
+
+// Puts the record back to its start-up value (resetProgram does it for every record); whether it
+// holds that value.
+void screenReset();
+bool screenAtStart();
 
 pc::FarPtr scrVideoBase();
 void scrPutCell(int x, int y, int character, int attribute);

@@ -14,6 +14,9 @@
 
 ScreenState screen;
 
+void screenReset() { screen = ScreenState{}; }
+bool screenAtStart() { return screen == ScreenState{}; }
+
 namespace {
 
 constexpr int kFormatBufferSize = 400;  // at most 399 characters after formatting

@@ -13,6 +13,12 @@
 
 WindowState windows;
 
+void windowsReset() {
+  for (int i = 0; i < windows.winDepth && i < kMaxWindows; ++i) rt::release(windows.stack[i].cells);
+  windows = WindowState{};
+}
+bool windowsAtStart() { return windows == WindowState{}; }
+
 namespace {
 
 // Horizontal, vertical, top left, top right, bottom left, bottom right; single then double lines.

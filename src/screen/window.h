@@ -24,6 +24,8 @@ struct SavedWindow {
   int prevAttr = 0;
   int prevCursorVisible = 0;
   int prevHighlight = 0;
+
+  bool operator==(const SavedWindow&) const = default;
 };
 
 // The window layer's state, in its start-up values.
@@ -33,8 +35,15 @@ struct WindowState {
   std::int16_t shadow = 1;                            // draw shadows
   pc::FarPtr cellPointer{pc::kColourTextSegment, 0};  // the active page's text memory, for winFrame
   SavedWindow stack[kMaxWindows]{};                   // the newest last
+
+  bool operator==(const WindowState&) const = default;
 };
 extern WindowState windows;
+
+// Puts the record back to its start-up value, giving back the saved cells of the windows still
+// open without restoring them (resetProgram does it for every record); whether it holds that value.
+void windowsReset();
+bool windowsAtStart();
 
 int winOpen(int left, int top, int right, int bottom, int fillAttribute, int frameAttribute,
             const char* title, int frameStyle);

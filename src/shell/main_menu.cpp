@@ -31,6 +31,8 @@ struct MenuState {
   std::int16_t selected = 0;
   TextInfo inside{};
   int windowDepth = -1;
+
+  bool operator==(const MenuState&) const = default;
 };
 MenuState menu;
 
@@ -84,6 +86,9 @@ void drawItem(int item) {
 }
 
 }  // namespace
+
+void menuReset() { menu = MenuState{}; }
+bool menuAtStart() { return menu == MenuState{}; }
 
 void runMainMenu() {
   menu.selected = 0;

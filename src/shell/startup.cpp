@@ -13,8 +13,18 @@
 #include "shell/program.h"
 #include "shell/status_screen.h"
 
+namespace {
+constexpr std::int16_t kStartupSavedTextMode = 3;
+}  // namespace
+
 std::int16_t graphicsUsed = 0;
-std::int16_t savedTextMode = 3;
+std::int16_t savedTextMode = kStartupSavedTextMode;
+
+void startupReset() {
+  graphicsUsed = 0;
+  savedTextMode = kStartupSavedTextMode;
+}
+bool startupAtStart() { return graphicsUsed == 0 && savedTextMode == kStartupSavedTextMode; }
 
 namespace {
 

@@ -7,6 +7,13 @@
 extern std::int16_t graphicsUsed;   // set by every enterGraphics; egaClose runs at the end if set
 extern std::int16_t savedTextMode;  // the 25-row text mode every return from graphics sets
 
+// Put the shell's records back to their start-up values (resetProgram does it for every record);
+// whether they hold them: graphicsUsed and savedTextMode, and the main menu's highlighted item.
+void startupReset();
+bool startupAtStart();
+void menuReset();
+bool menuAtStart();
+
 [[noreturn]] void fatalError(const char* message);
 void registerHotkeys();
 void resetCommand();

@@ -17,6 +17,11 @@
 ColourScheme colourScheme = {};
 BoxFlags boxFlags;
 
+void colourSchemeReset() { colourScheme = ColourScheme{}; }
+bool colourSchemeAtStart() { return colourScheme == ColourScheme{}; }
+void boxFlagsReset() { boxFlags = BoxFlags{}; }
+bool boxFlagsAtStart() { return boxFlags == BoxFlags{}; }
+
 namespace {
 
 constexpr ColourScheme kColourScheme = {

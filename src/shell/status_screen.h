@@ -17,6 +17,8 @@ struct ColourScheme {
   std::uint8_t aboutFrameAttr;
   std::uint8_t dialogTextAttr;
   std::uint8_t dialogFrameAttr;
+
+  bool operator==(const ColourScheme&) const = default;
 };
 
 extern ColourScheme colourScheme;
@@ -26,8 +28,17 @@ extern ColourScheme colourScheme;
 struct BoxFlags {
   int helpOpen = 0;
   int aboutOpen = 0;
+
+  bool operator==(const BoxFlags&) const = default;
 };
 extern BoxFlags boxFlags;
+
+// Put the records back to their start-up values (resetProgram does it for every record); whether
+// they hold them.
+void colourSchemeReset();
+bool colourSchemeAtStart();
+void boxFlagsReset();
+bool boxFlagsAtStart();
 
 void showStatus();
 void showHelp();

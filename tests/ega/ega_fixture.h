@@ -6,13 +6,12 @@
 #include "ega/ega_driver.h"
 #include "ega/ega_mode.h"
 #include "platform/machine.h"
+#include "program_fixture.h"
 
-class EgaGraphics : public ::testing::Test {
+class EgaGraphics : public FreshProgram {
  protected:
   void SetUp() override {
-    pc::boot({.adapter = pc::AdapterKind::Ega});
-    egaDriver = EgaDriverState{};
-    egaMode = EgaModeState{};
+    startProgram({.adapter = pc::AdapterKind::Ega});
     ASSERT_EQ(egaOpen(), 0);
   }
 

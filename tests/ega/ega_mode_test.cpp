@@ -6,6 +6,7 @@
 #include "platform/bios_data_area.h"
 #include "platform/bios_video.h"
 #include "platform/machine.h"
+#include "program_fixture.h"
 
 namespace {
 
@@ -23,12 +24,9 @@ const AdapterCase kAdapters[] = {
     {pc::AdapterKind::Cga, "cga", 1, -1, 3},
 };
 
-class EgaModeControl : public ::testing::Test {
+class EgaModeControl : public FreshProgram {
  protected:
-  void boot(pc::AdapterKind adapter) {
-    pc::boot({.adapter = adapter});
-    egaMode = EgaModeState{};
-  }
+  void boot(pc::AdapterKind adapter) { startProgram({.adapter = adapter}); }
 };
 
 TEST_F(EgaModeControl, DetectAndMemoryTestPerAdapter) {

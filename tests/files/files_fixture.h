@@ -15,10 +15,11 @@
 #include "files/bit_stream.h"
 #include "files/lzw.h"
 #include "platform/machine.h"
+#include "program_fixture.h"
 
 using Bytes = std::vector<std::uint8_t>;
 
-class FilesTest : public ::testing::Test {
+class FilesTest : public FreshProgram {
  public:
   static void writeFile(const std::string& name, const Bytes& bytes) {
     std::ofstream out(name, std::ios::binary | std::ios::trunc);
@@ -37,7 +38,7 @@ class FilesTest : public ::testing::Test {
   // Boots a machine of this configuration in a fresh temporary directory.
   void bootWith(const pc::MachineConfig& config) {
     leaveDirectory();
-    pc::boot(config);
+    startProgram(config);
     char pattern[] = "/tmp/trolldyp-files-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     directory_ = pattern;

@@ -81,13 +81,6 @@ class ProgramTest : public FilesTest {
  protected:
   void SetUp() override {
     FilesTest::SetUp();
-    console = ConsoleState{};
-    screen = ScreenState{};
-    windows = WindowState{};
-    hotkeys = HotkeyTable{};
-    lineEditor = LineEditorState{};
-    formState = FormState{};
-    transferProgress = TransferProgress{};
     ASSERT_EQ(allocatePictureRows(), 0);
     ASSERT_EQ(allocatePackedRowBuffer(), 0);
     ASSERT_EQ(lzwInit(13, 100000), 0);

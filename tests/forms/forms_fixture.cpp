@@ -28,14 +28,7 @@ std::uint16_t keystrokeOf(int key) {
 }
 
 void FormsTest::SetUp() {
-  while (windows.winDepth > 0) winClose();
-  pc::boot({});
-  console = ConsoleState{};
-  screen = ScreenState{};
-  windows = WindowState{};
-  hotkeys = HotkeyTable{};
-  lineEditor = LineEditorState{};
-  formState = FormState{};
+  startProgram({});
   pc::attachHost(&feeder);
   discardKeys();
 }

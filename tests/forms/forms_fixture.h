@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/machine.h"
+#include "program_fixture.h"
 
 // Feeds queued keystrokes into the BIOS keyboard buffer whenever the program waits for a key, and
 // ends the run (exit code 3, as a used-up key script does) when none is left.
@@ -25,7 +26,7 @@ class KeyFeeder : public pc::HostEvents {
   void refill();
 };
 
-class FormsTest : public ::testing::Test {
+class FormsTest : public FreshProgram {
  public:
   KeyFeeder feeder;
 

@@ -467,7 +467,7 @@ TEST_F(LineEditorTest, ModeIndicatorSettings) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     for (int row = 1; row <= 25; ++row) putText(1, row, std::string(80, '#'), 0x07);
-    lineEditor = LineEditorState{};
+    lineEditorReset();
     enableModeIndicator(c.enabled);
     placeModeIndicator(c.column, c.row);
     setModeIndicatorAttribute(c.attribute);

@@ -196,14 +196,7 @@ class RowPoolPassThreaded : public RenderTest {
 
   // A fresh machine with `threads`, set up as the fixture sets up its own, showing window w.
   void bootWith(unsigned threads, const TestWindow& w) {
-    pc::boot({.adapter = pc::AdapterKind::Ega, .threads = threads});
-    egaDriver = EgaDriverState{};
-    egaMode = EgaModeState{};
-    hotkeys = HotkeyTable{};
-    graphicsUsed = 0;
-    clearPicture();
-    pc::attachHost(&host);
-    pc::machine().clock.fixedTicks = 1000;
+    startRendering({.adapter = pc::AdapterKind::Ega, .threads = threads});
     picture.xMin = w.xMin;
     picture.xMax = w.xMax;
     picture.yMin = w.yMin;

@@ -16,6 +16,7 @@
 #include "ega/ega_palette.h"
 #include "picture/printer_dump.h"
 #include "platform/machine.h"
+#include "program_fixture.h"
 
 namespace {
 
@@ -41,15 +42,13 @@ Bytes expectedStream(const std::function<std::uint8_t(int, int)>& columnByte) {
 // Solid bands of dots; the last band's two lowest pins lie below the screen.
 std::uint8_t solid(int band, int) { return band == 43 ? 0xFC : 0xFF; }
 
-class PrinterDump : public ::testing::Test {
+class PrinterDump : public FreshProgram {
  protected:
   void SetUp() override {
     printerFile =
         fs::temp_directory_path() / ("trolldyp-dump-" + std::to_string(::getpid()) + ".prn");
     fs::remove(printerFile);
-    pc::boot({.adapter = pc::AdapterKind::Ega, .printerPath = printerFile.string()});
-    egaDriver = EgaDriverState{};
-    egaMode = EgaModeState{};
+    startProgram({.adapter = pc::AdapterKind::Ega, .printerPath = printerFile.string()});
     ASSERT_EQ(egaOpen(), 0);  // mode 10h: every pixel colour 0
   }
   void TearDown() override { fs::remove(printerFile); }

@@ -15,6 +15,7 @@
 #include "platform/bios_data_area.h"
 #include "platform/bios_keyboard.h"
 #include "platform/machine.h"
+#include "program_fixture.h"
 #include "screen/keyboard.h"
 #include "shell/startup.h"
 
@@ -57,14 +58,13 @@ class RenderHost : public pc::HostEvents {
   static constexpr std::uint16_t kHideKeystroke = 0x2368;  // h: the zoom window hides its marks
 };
 
-class RenderTest : public ::testing::Test {
+class RenderTest : public FreshProgram {
  protected:
-  void SetUp() override {
-    pc::boot({.adapter = pc::AdapterKind::Ega});
-    egaDriver = EgaDriverState{};
-    egaMode = EgaModeState{};
-    hotkeys = HotkeyTable{};
-    graphicsUsed = 0;
+  void SetUp() override { startRendering({.adapter = pc::AdapterKind::Ega}); }
+  // A fresh machine and program with the picture's rows in the fixture's store, the clock frozen
+  // and the host attached.
+  void startRendering(const pc::MachineConfig& config) {
+    startProgram(config);
     for (int r = 0; r < kPictureRows; ++r) picture.rows[r] = &rowStore()[r];
     clearPicture();
     pc::attachHost(&host);

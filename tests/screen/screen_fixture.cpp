@@ -7,14 +7,7 @@ void RecordingHost::idle() {
   if (idleCalls == deliverAtIdle) bios::storeKeystroke(keystroke);
 }
 
-void ScreenTest::bootMachine(const pc::MachineConfig& config) {
-  while (windows.winDepth > 0) winClose();
-  pc::boot(config);
-  console = ConsoleState{};
-  screen = ScreenState{};
-  windows = WindowState{};
-  hotkeys = HotkeyTable{};
-}
+void ScreenTest::bootMachine(const pc::MachineConfig& config) { startProgram(config); }
 
 void ScreenTest::TearDown() {
   while (windows.winDepth > 0) winClose();

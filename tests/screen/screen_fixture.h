@@ -11,6 +11,7 @@
 #include "platform/bios_data_area.h"
 #include "platform/machine.h"
 #include "platform/memory.h"
+#include "program_fixture.h"
 #include "screen/console.h"
 #include "screen/keyboard.h"
 #include "screen/screen.h"
@@ -36,7 +37,7 @@ struct Cell {
   bool operator==(const Cell&) const = default;
 };
 
-class ScreenTest : public ::testing::Test {
+class ScreenTest : public FreshProgram {
  public:
   void SetUp() override { bootMachine({}); }
   void TearDown() override;

@@ -22,6 +22,7 @@
 #include "platform/machine.h"
 #include "platform/memory.h"
 #include "platform/rt.h"
+#include "program_fixture.h"
 #include "screen/console.h"
 #include "screen/keyboard.h"
 #include "screen/screen.h"
@@ -74,7 +75,7 @@ class ShellHost : public pc::HostEvents {
   }
 };
 
-class ShellTest : public ::testing::Test {
+class ShellTest : public FreshProgram {
  protected:
   void SetUp() override { bootMachine({}); }
   void TearDown() override {
@@ -85,26 +86,7 @@ class ShellTest : public ::testing::Test {
   // Boots a fresh machine and puts the program's modules back into their start-up state. The
   // picture's rows are given back, so that a start-up obtains them afresh from this machine.
   void bootMachine(const pc::MachineConfig& config) {
-    while (windows.winDepth > 0) winClose();
-    pc::boot(config);
-    console = ConsoleState{};
-    screen = ScreenState{};
-    windows = WindowState{};
-    hotkeys = HotkeyTable{};
-    egaDriver = EgaDriverState{};
-    egaMode = EgaModeState{};
-    formState = FormState{};
-    lineEditor = LineEditorState{};
-    boxFlags = BoxFlags{};
-    colourScheme = ColourScheme{};
-    graphicsUsed = 0;
-    savedTextMode = 3;
-    for (PictureRow*& row : picture.rows) {
-      rt::release(row);
-      row = nullptr;
-    }
-    rt::release(packedRowBuffer);
-    packedRowBuffer = nullptr;
+    startProgram(config);
     clearPicture();
     pc::attachHost(&host);
   }
