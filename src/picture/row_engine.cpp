@@ -143,7 +143,7 @@ void RowEngine::stop() {
   if (withdrawn_) return;
   withdrawn_ = true;
   cancelled_.store(true, std::memory_order_relaxed);
-  if (workers_ > 0) pool_->withdraw(this);
+  if (workers_ > 0 && !poolLeft_.load(std::memory_order_acquire)) pool_->withdraw(this);
 }
 
 const RowColours& RowEngine::row(int row) {
@@ -175,6 +175,8 @@ const RowColours& RowEngine::row(int row) {
 }
 
 void RowEngine::poolStopping() {
+  // Once its threads are joined the pool is never touched again from here: it may be gone.
+  poolLeft_.store(true, std::memory_order_release);
   cancelled_.store(true, std::memory_order_relaxed);
   { const std::lock_guard<std::mutex> lock(mutex_); }
   rowDone_.notify_all();

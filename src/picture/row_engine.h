@@ -72,8 +72,9 @@ class RowPool {
   long threadsStarted() const { return started_.load(); }
 
   // Ends the threads and joins them. An engine holding the pool is cancelled (its workers leave
-  // it within one pixel's iterations) and computes its remaining rows on its own thread. The
-  // next engine with more than one thread starts the threads again.
+  // it within one pixel's iterations), computes its remaining rows on its own thread and never
+  // touches the pool again, so the pool may end before it. The next engine with more than one
+  // thread starts the threads again.
   void shutdown();
 
  private:
@@ -180,6 +181,7 @@ class RowEngine {
   bool withdrawn_ = false;  // stop() has run (the owning thread's own flag)
   std::unique_ptr<RowSlot[]> slots_;
   std::atomic<bool> cancelled_{false};
+  std::atomic<bool> poolLeft_{false};  // the pool ended its threads while lent to this engine
 
   alignas(64) std::atomic<int> nextRow_;  // the next row no worker has started
   alignas(64) std::atomic<int> asked_;    // the row the calling thread asked for last
