@@ -19,6 +19,9 @@ namespace {
 
 constexpr int kHotkeyCount = 10;
 
+// Rows committed by the rendering pass under way, which `unsaved` counts only once it ends.
+int passRowsCommitted = 0;
+
 // The per-row key test: a waiting key is read and dropped unless it is Esc. An extended key comes
 // from the run-time read as 0 and then its scan code; both halves are taken here, so that a scan
 // code that happens to equal 27 is never mistaken for Esc.
@@ -92,11 +95,14 @@ int renderPass(const PixelSteps& steps) {
   // pixel by the escape-time iteration) and committed here one by one, in order.
   const RowWindow window{picture.xMin, steps.dx, picture.yMin, steps.dy, picture.maxIter};
   RowEngine engine(window, row, pc::machine().config.threads);
+  passRowsCommitted = 0;
   while (row < kPictureRows && stop == 0) {
     commitRow(row, engine.row(row), lastColour);
+    ++passRowsCommitted;
     stop = escRead();
     ++row;
   }
+  passRowsCommitted = 0;
   // The rows computed beyond the last one committed are dropped with the engine.
   engine.stop();
   // The tick difference in 32-bit unsigned arithmetic, so that a clock that wraps still counts.
@@ -107,6 +113,8 @@ int renderPass(const PixelSteps& steps) {
   picture.unsaved = 1;
   return stop;
 }
+
+bool renderPassHoldsNewRows() { return passRowsCommitted > 0; }
 
 void showPicture() {
   std::uint8_t palette[16];

@@ -25,3 +25,7 @@ int redrawRows();
 // dropped. Adds the ticks spent to timeUsed, sets linesDone to the rows complete and unsaved to 1.
 // Returns 1 when Esc stopped it, else 0.
 int renderPass(const PixelSteps& steps);
+
+// Whether a rendering pass is under way and has committed rows (which `unsaved` counts only once
+// the pass ends).
+bool renderPassHoldsNewRows();

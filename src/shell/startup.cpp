@@ -4,8 +4,10 @@
 #include "files/lzw.h"
 #include "files/save_load.h"
 #include "picture/picture.h"
+#include "picture/renderer.h"
 #include "platform/cp865.h"
 #include "platform/rt.h"
+#include "platform/unsaved_query.h"
 #include "screen/console.h"
 #include "screen/keyboard.h"
 #include "screen/screen.h"
@@ -32,6 +34,10 @@ constexpr std::int16_t kStartupLzwMaxBits = 13;
 constexpr std::uint32_t kStartupLzwPoolSize = 100000;
 constexpr int kEightByEightFont = 0x100;
 
+// What the window asks before it closes: rows computed since the last save or save question,
+// counting those of a rendering pass under way.
+bool pictureHoldsUnsavedRows() { return picture.unsaved != 0 || renderPassHoldsNewRows(); }
+
 }  // namespace
 
 void fatalError(const char* message) {
@@ -51,6 +57,7 @@ void resetCommand() {
 }
 
 int programMain() {
+  pc::registerUnsavedQuery(pictureHoldsUnsavedRows);
   conPrintf("%s %s\r\n%s\r\n\n", kProgramName, kProgramVersion, kStartupCredit);
 
   if (egaDetect() == 1) fatalError("Trenger EGA kort med minst 128kb RAM, samt fargeskjerm"_cp);

@@ -1,21 +1,11 @@
-// The window frontend as a person uses it: the built trolldyp on a private X server, real key
-// presses through xdotool, the window's pixels and title read back from the server.
-//
-// The window renders with SDL's software renderer here: the X server has no graphics card, and
-// Mesa's software OpenGL would only make the runs slower (and unloads itself in a way that the
-// leak checker cannot attribute). The pixels are the same.
+// The window frontend as a person uses it: what it shows, the keys it types, its own keys.
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <map>
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -24,164 +14,13 @@
 
 #include <nlohmann/json.hpp>
 
-#include "frontend/png/png_file.h"
-#include "sdl/child_process.h"
-#include "sdl/x11_session.h"
+#include "platform/cp865.h"
+#include "sdl/window_fixture.h"
 
 namespace {
 
 using namespace std::chrono_literals;
-using sdltest::ChildProcess;
-using sdltest::Image;
-using sdltest::WindowInfo;
-using sdltest::XServer;
-
-constexpr auto kStartTimeout = 20s;  // a sanitizer build starts slowly
-constexpr auto kReactTimeout = 10s;
-
-class SdlWindow : public ::testing::Test {
- protected:
-  void SetUp() override {
-    std::string why;
-    if (!server_.start(why)) GTEST_SKIP() << "no X server for the window tests: " << why;
-    char pattern[] = "/tmp/trolldyp-sdl-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-  }
-
-  void TearDown() override {
-    child_.kill();
-    if (!dir_.empty()) std::filesystem::remove_all(dir_);
-  }
-
-  std::string path(const std::string& name) const { return dir_ + "/" + name; }
-
-  // Starts trolldyp with a window at scale 1 (raw pixels unless told) plus `args`, and waits for
-  // its window.
-  WindowInfo launch(std::vector<std::string> args, const std::string& aspect = "square") {
-    std::vector<std::string> argv{TROLLDYP_BINARY, "--display", "sdl", "--scale", "1",
-                                  "--aspect",      aspect};
-    std::map<std::string, std::string> env;
-    argv.insert(argv.end(), args.begin(), args.end());
-    env.emplace("DISPLAY", server_.display());
-    env.emplace("TROLLDYP_KEYLOG", "1");
-    env.emplace("SDL_RENDER_DRIVER", "software");
-    env.emplace("SDL_FRAMEBUFFER_ACCELERATION", "0");
-    env.emplace("SDL_AUDIODRIVER", "dummy");
-    env.emplace("LSAN_OPTIONS", "suppressions=" TROLLDYP_SOURCE_DIR "/tests/sdl/lsan-sdl.supp");
-    EXPECT_TRUE(child_.start(argv, dir_, env, path("out.txt"), path("err.txt")));
-    const auto window = server_.waitForWindow("TROLLDYP", kStartTimeout);
-    EXPECT_TRUE(window) << "no window; standard error: " << sdltest::readFile(path("err.txt"));
-    if (window) server_.xdotool({"windowfocus", "--sync", std::to_string(window->id)});
-    return window.value_or(WindowInfo{});
-  }
-
-  // Waits until the window shows exactly the image; the number of differing pixels seen last.
-  long differenceAfterWaiting(const WindowInfo& window, const render::Frame& expected) {
-    long differing = -1;
-    const auto end = std::chrono::steady_clock::now() + kReactTimeout;
-    while (std::chrono::steady_clock::now() < end) {
-      const auto image = server_.capture(window.id);
-      if (image && image->width == expected.width && image->height == expected.height) {
-        differing = 0;
-        for (std::size_t i = 0; i < image->rgb.size(); i += 3)
-          if (image->rgb[i] != expected.rgb[i] || image->rgb[i + 1] != expected.rgb[i + 1] ||
-              image->rgb[i + 2] != expected.rgb[i + 2])
-            ++differing;
-        if (differing == 0) return 0;
-      }
-      std::this_thread::sleep_for(50ms);
-    }
-    return differing;
-  }
-
-  std::string titleAfterWaiting(const WindowInfo& window, const std::string& wanted) {
-    std::string title;
-    const auto end = std::chrono::steady_clock::now() + kReactTimeout;
-    while (std::chrono::steady_clock::now() < end) {
-      if (const auto info = server_.window(window.id)) title = info->title;
-      if (title == wanted) break;
-      std::this_thread::sleep_for(20ms);
-    }
-    return title;
-  }
-
-  // The keystroke words the window put into the keyboard buffer, as its key log says.
-  std::vector<std::string> loggedKeys() {
-    std::vector<std::string> keys;
-    std::istringstream err(sdltest::readFile(path("err.txt")));
-    for (std::string line; std::getline(err, line);)
-      if (line.rfind("trolldyp: key ", 0) == 0) keys.push_back(line.substr(14));
-    return keys;
-  }
-
-  std::vector<std::string> loggedKeysAfterWaiting(
-      std::size_t count, std::chrono::milliseconds timeout = kReactTimeout) {
-    const auto end = std::chrono::steady_clock::now() + timeout;
-    std::vector<std::string> keys = loggedKeys();
-    while (keys.size() < count && std::chrono::steady_clock::now() < end) {
-      std::this_thread::sleep_for(20ms);
-      keys = loggedKeys();
-    }
-    return keys;
-  }
-
-  // The confirmation box that a close request opens (another window of the same name).
-  std::optional<WindowInfo> closeBox(const WindowInfo& main) {
-    server_.requestClose(main.id);
-    return server_.waitForWindow("TROLLDYP", kReactTimeout, main.id);
-  }
-
-  // Ends the run through the window's close button and the box's "Ja"; the exit code. A run that
-  // ends by itself meanwhile gives its own code.
-  std::optional<int> closeAndConfirm(const WindowInfo& main) {
-    if (child_.running()) server_.requestClose(main.id);
-    const auto end = std::chrono::steady_clock::now() + kReactTimeout;
-    while (child_.running() && std::chrono::steady_clock::now() < end) {
-      if (const auto box = server_.waitForWindow("TROLLDYP", 20ms, main.id)) {
-        server_.xdotool({"key", "--window", std::to_string(box->id), "Return"});
-        break;
-      }
-    }
-    return child_.wait(kReactTimeout);
-  }
-
-  // Reads a PNG file that the run writes, once it is complete.
-  render::Frame readPicture(const std::string& name) {
-    std::string error;
-    std::optional<render::Frame> frame;
-    const auto end = std::chrono::steady_clock::now() + kReactTimeout;
-    while (!(frame = png::readPng(path(name), error)) && std::chrono::steady_clock::now() < end)
-      std::this_thread::sleep_for(20ms);
-    EXPECT_TRUE(frame) << error;
-    return frame.value_or(render::Frame{});
-  }
-
-  // Whether a file the run writes has appeared.
-  bool fileAfterWaiting(const std::string& name) {
-    const auto end = std::chrono::steady_clock::now() + kReactTimeout;
-    while (!std::filesystem::exists(path(name)) && std::chrono::steady_clock::now() < end)
-      std::this_thread::sleep_for(20ms);
-    return std::filesystem::exists(path(name));
-  }
-
-  // The attribute rows of a dump the program writes, once it exists.
-  std::vector<std::string> blinkingCellsAfterWaiting(const std::string& name) {
-    const auto end = std::chrono::steady_clock::now() + kReactTimeout;
-    while (std::chrono::steady_clock::now() < end) {
-      std::ifstream in(path(name));
-      const auto dump = nlohmann::json::parse(in, nullptr, false);
-      if (!dump.is_discarded() && dump.contains("attributes"))
-        return dump["attributes"].get<std::vector<std::string>>();
-      std::this_thread::sleep_for(20ms);
-    }
-    return {};
-  }
-
-  XServer server_;
-  ChildProcess child_;
-  std::string dir_;
-};
+using namespace sdltest;
 
 TEST_F(SdlWindow, ShowsTheScreenAsASnapshotShowsIt) {
   // The program opens with its about box, whose "Trykk en tast" blinks (attribute bit 7).
@@ -213,7 +52,7 @@ TEST_F(SdlWindow, ShowsTheScreenAsASnapshotShowsIt) {
         EXPECT_TRUE(high >= '8') << "pixel " << x << ", " << y << " changed";
       }
     }
-  EXPECT_EQ(closeAndConfirm(window), 0);
+  EXPECT_EQ(closeAtOnce(window), 0);
 }
 
 TEST_F(SdlWindow, FourToThreeKeepsTheMonitorsProportionsInAnyWindow) {
@@ -242,7 +81,7 @@ TEST_F(SdlWindow, FourToThreeKeepsTheMonitorsProportionsInAnyWindow) {
   EXPECT_TRUE(inked(*image, 180, 260)) << "the title at the picture's top left";
   EXPECT_FALSE(inked(*image, 0, 180)) << "left bar";
   EXPECT_FALSE(inked(*image, 820, 1000)) << "right bar";
-  EXPECT_EQ(closeAndConfirm(window), 0);
+  EXPECT_EQ(closeAtOnce(window), 0);
 }
 
 struct TypedKey {
@@ -270,7 +109,7 @@ TEST_P(SdlWindowKeys, ArriveAsThePcKeyboardTypesThem) {
   }
   ASSERT_FALSE(keys.empty()) << "standard error: " << sdltest::readFile(path("err.txt"));
   EXPECT_EQ(keys.front(), GetParam().keystroke);
-  EXPECT_EQ(closeAndConfirm(window), 0);
+  EXPECT_EQ(closeAtOnce(window), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -300,7 +139,7 @@ TEST_F(SdlWindow, ScrollLockTogglesTheBiosFlagShownInTheTitle) {
   EXPECT_EQ(titleAfterWaiting(window, "TROLLDYP [Scroll Lock]"), "TROLLDYP [Scroll Lock]");
   EXPECT_TRUE(loggedKeys().empty()) << "Scroll Lock is no keystroke";
   EXPECT_TRUE(child_.running());
-  EXPECT_EQ(closeAndConfirm(window), 0);
+  EXPECT_EQ(closeAtOnce(window), 0);
 }
 
 // The status screen's coordinate lines ("X1 : …", "X2 : …") among the lines of a final screen or
@@ -339,30 +178,12 @@ TEST_F(SdlWindow, ScrollLockMakesTheZoomWindowsArrowsLargeMoves) {
   for (const char* key : {"Scroll_Lock", "Right", "Right", "Return", "n"})
     server_.xdotool({"key", key});
   ASSERT_EQ(loggedKeysAfterWaiting(4).size(), 4u);  // Scroll Lock itself is no keystroke
-  EXPECT_EQ(closeAndConfirm(window), 0);
+  // The save question of the committed zoom was answered: nothing is left to lose.
+  EXPECT_EQ(closeAtOnce(window), 0);
   std::vector<std::string> finalScreen;
   std::istringstream out(sdltest::readFile(path("out.txt")));
   for (std::string line; std::getline(out, line);) finalScreen.push_back(line);
   EXPECT_EQ(coordinateLines(finalScreen), expected);
-}
-
-TEST_F(SdlWindow, ClosingAsksFirstAndNoGoesOn) {
-  const WindowInfo window = launch({});
-  auto box = closeBox(window);
-  ASSERT_TRUE(box) << "no confirmation box";
-  server_.xdotool({"key", "--window", std::to_string(box->id), "Escape"});
-  // "Nei": the box goes, the run goes on.
-  const auto end = std::chrono::steady_clock::now() + kReactTimeout;
-  while (server_.window(box->id) && std::chrono::steady_clock::now() < end)
-    std::this_thread::sleep_for(20ms);
-  EXPECT_FALSE(server_.window(box->id));
-  std::this_thread::sleep_for(200ms);
-  EXPECT_TRUE(child_.running());
-  // "Ja": the run ends with exit code 0.
-  box = closeBox(window);
-  ASSERT_TRUE(box) << "no confirmation box the second time";
-  server_.xdotool({"key", "--window", std::to_string(box->id), "Return"});
-  EXPECT_EQ(child_.wait(kReactTimeout), 0);
 }
 
 TEST_F(SdlWindow, F12WritesTheScreenUnderTheFirstFreeName) {
@@ -388,7 +209,7 @@ TEST_F(SdlWindow, F12WritesTheScreenUnderTheFirstFreeName) {
   std::this_thread::sleep_for(200ms);
   EXPECT_TRUE(loggedKeys().empty());
   EXPECT_TRUE(child_.running());
-  EXPECT_EQ(closeAndConfirm(window), 0);
+  EXPECT_EQ(closeAtOnce(window), 0);
 }
 
 TEST(SdlWithoutDisplay, AutoAndSdlFailWithAClearMessage) {

@@ -189,7 +189,13 @@ class Parser {
       return true;
     }
     if (word == "snap" || word == "dump") {
-      if (argument.empty()) return fail(position, "{" + std::string(word) + "} needs a file name");
+      if (argument.empty()) {
+        // Appended piece by piece: GCC 12 at -O3 warns (-Wrestrict) about a literal prepended to
+        // a temporary string.
+        std::string what = "{";
+        what.append(word).append("} needs a file name");
+        return fail(position, what);
+      }
       return addAction(word == "snap" ? TokenKind::Snap : TokenKind::Dump, std::string(argument));
     }
     if (blank == std::string::npos) {
@@ -224,7 +230,8 @@ std::optional<std::uint16_t> namedKeystroke(std::string_view name) {
   for (const NamedKey& key : kFixedNames)
     if (name == key.name) return key.keystroke;
   for (int n = 1; n <= 10; ++n) {
-    const std::string f = "F" + std::to_string(n);
+    std::string f = "F";
+    f += std::to_string(n);
     if (name == f) return word(static_cast<std::uint8_t>(kF1Scan + n - 1), 0);
     if (name == "Shift-" + f) return word(static_cast<std::uint8_t>(kShiftF1Scan + n - 1), 0);
   }

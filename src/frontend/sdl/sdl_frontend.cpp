@@ -16,13 +16,16 @@
 #include "frontend/render/frame.h"
 #include "frontend/sdl/bell.h"
 #include "frontend/sdl/blink_clock.h"
+#include "frontend/sdl/close_question.h"
 #include "frontend/sdl/frame_worker.h"
 #include "frontend/sdl/keyboard_map.h"
 #include "frontend/sdl/screenshot.h"
+#include "frontend/sdl/title_notes.h"
 #include "frontend/sdl/window.h"
 #include "platform/bios_data_area.h"
 #include "platform/bios_keyboard.h"
 #include "platform/machine.h"
+#include "platform/unsaved_query.h"
 
 namespace frontend::sdl {
 namespace {
@@ -35,14 +38,14 @@ constexpr int kFirstFrameWidth = 640;
 constexpr int kFirstFrameHeight = 350;
 // How long a note (a screenshot written) stays in the title bar.
 constexpr milliseconds kNoteDuration{3000};
+// How long the note on the printer's output stays.
+constexpr milliseconds kPrinterNoteDuration{5000};
 // While the program computes, presenting may take at most this share of its thread's time: a
 // slow display is shown less often rather than slowing the computation.
 constexpr int kPresentTimeShare = 50;  // at most 1/50 of the time
 // Keys typed in the window while the key script still types wait here, as many as the
 // keyboard buffer holds.
 constexpr std::size_t kHeldKeys = 15;
-
-constexpr const char* kCloseQuestion = "Avslutte TROLLDYP? Et bilde som ikke er lagret, går tapt.";
 
 // The SDL video drivers that show a window to a person, in the order tried; SDL_VIDEODRIVER
 // overrides them. SDL's own fallbacks draw nowhere (offscreen, dummy), so that without a desktop
@@ -52,6 +55,22 @@ const char* desktopDrivers() {
   const bool wayland = std::getenv("WAYLAND_DISPLAY") || std::getenv("WAYLAND_SOCKET") ||
                        std::getenv("XDG_RUNTIME_DIR");
   return wayland ? "x11,wayland,KMSDRM" : "x11,KMSDRM";
+}
+
+// Modifier keys alone (as in Alt+Tab to another window) are no key press.
+bool isModifierKey(SDL_Keycode key) {
+  switch (key) {
+    case SDLK_LCTRL:
+    case SDLK_RCTRL:
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT:
+    case SDLK_LALT:
+    case SDLK_RALT:
+    case SDLK_LGUI:
+    case SDLK_RGUI:
+    case SDLK_MODE: return true;
+    default: return false;
+  }
 }
 
 bool keyLogWanted() {
@@ -88,7 +107,12 @@ class SdlFrontend final : public Frontend {
   void deliver(std::uint16_t keystroke);
   void releaseHeldKeys();
   bool storeKeystroke(std::uint16_t keystroke);
+  // A close request: ends the run at once, or after a yes while the picture holds unsaved rows.
   void confirmClose();
+  // After a run that ended with a fault: shows its final screen until a key or a close.
+  void holdFinalScreen(int code);
+  void notePrinter();
+  void showNote(std::string note, Clock::duration duration);
   void takeScreenshot();
   void updateTitle();
   // Renders the screen in its current blink phase and presents it if it differs from what the
@@ -124,6 +148,7 @@ class SdlFrontend final : public Frontend {
   std::vector<KeyAction> actions_;
   std::string note_;
   Clock::time_point noteEnds_{};
+  PrinterWatch printer_;
 };
 
 bool SdlFrontend::start(std::string& error) {
@@ -165,10 +190,40 @@ void SdlFrontend::shutDown() {
   }
 }
 
-void SdlFrontend::exiting(int) {
+void SdlFrontend::exiting(int code) {
   const std::size_t left = player_.tokensLeft();
   if (left > 0) std::fprintf(stderr, "trolldyp: %zu key script tokens were not used\n", left);
+  if (code != 0 && window_.handle()) holdFinalScreen(code);
   shutDown();
+}
+
+void SdlFrontend::holdFinalScreen(int code) {
+  worker_->cancel();
+  render::renderFrame(pc::machine(), fonts_, render::Phase{}, frame_);
+  present(frame_, true);
+  window_.setTitle(exitedTitle(code));
+  for (;;) {
+    SDL_Event event;
+    if (!SDL_WaitEventTimeout(&event, 250)) continue;
+    switch (event.type) {
+      case SDL_QUIT: return;
+      case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_CLOSE) return;
+        if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+            event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+          window_.redraw();
+        break;
+      case SDL_RENDER_TARGETS_RESET:
+      case SDL_RENDER_DEVICE_RESET:
+        window_.resetTextures();
+        window_.present(shown_.width, shown_.height, shown_.rgb.data());
+        break;
+      case SDL_KEYDOWN:
+        if (!isModifierKey(event.key.keysym.sym)) return;
+        break;
+      default: break;
+    }
+  }
 }
 
 // --- the machine's events --------------------------------------------------------------------
@@ -184,6 +239,7 @@ void SdlFrontend::keyCheck() {
 
 void SdlFrontend::idle() {
   if (scriptTyping() && player_.wait()) return;
+  notePrinter();
   releaseHeldKeys();
   pumpEvents();
   if (bios::keystrokesWaiting() > 0) return;
@@ -194,6 +250,7 @@ void SdlFrontend::idle() {
 
 void SdlFrontend::keyWait() {
   if (scriptTyping() && player_.wait()) return;
+  notePrinter();
   releaseHeldKeys();
   pumpEvents();
   while (bios::keystrokesWaiting() == 0) {
@@ -287,20 +344,23 @@ bool SdlFrontend::storeKeystroke(std::uint16_t keystroke) {
 }
 
 void SdlFrontend::confirmClose() {
-  const SDL_MessageBoxButtonData buttons[] = {
-      {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "Nei"},
-      {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "Ja"},
-  };
-  const SDL_MessageBoxData box{SDL_MESSAGEBOX_WARNING, window_.handle(), "TROLLDYP", kCloseQuestion,
-                               SDL_arraysize(buttons), buttons,          nullptr};
-  int answer = -1;
-  if (SDL_ShowMessageBox(&box, &answer) != 0) {
-    // Without a way to ask, the user's request to close wins.
-    std::fprintf(stderr, "trolldyp: cannot ask before closing (%s); closing\n", SDL_GetError());
-    answer = 1;
-  }
-  redrawWanted_ = true;
-  if (answer == 1) throw pc::ExitRequest{0};
+  if (!pc::pictureUnsaved()) throw pc::ExitRequest{0};
+  if (shown_.width == 0)
+    render::renderFrame(pc::machine(), fonts_, blink_.phase(Clock::now()), shown_);
+  if (askBeforeClosing(window_, shown_, fonts_, bda::videoMode() == 7)) throw pc::ExitRequest{0};
+  // No: the window shows the screen again, as it was.
+  window_.present(shown_.width, shown_.height, shown_.rgb.data());
+}
+
+void SdlFrontend::notePrinter() {
+  if (auto note = printer_.check(pc::machine().printer))
+    showNote(std::move(*note), kPrinterNoteDuration);
+}
+
+void SdlFrontend::showNote(std::string note, Clock::duration duration) {
+  note_ = std::move(note);
+  noteEnds_ = Clock::now() + duration;
+  updateTitle();
 }
 
 void SdlFrontend::takeScreenshot() {
@@ -308,13 +368,11 @@ void SdlFrontend::takeScreenshot() {
   render::renderFrame(pc::machine(), fonts_, render::Phase{}, frame);
   std::string error;
   if (const auto name = writeScreenshot(frame, error)) {
-    note_ = "skjermbildet er lagret som " + *name;
+    showNote("skjermbildet er lagret som " + *name, kNoteDuration);
   } else {
-    note_ = "skjermbildet kunne ikke lagres";
     std::fprintf(stderr, "trolldyp: the screenshot was not written: %s\n", error.c_str());
+    showNote("skjermbildet kunne ikke lagres", kNoteDuration);
   }
-  noteEnds_ = Clock::now() + kNoteDuration;
-  updateTitle();
 }
 
 void SdlFrontend::updateTitle() {

@@ -9,7 +9,10 @@
 //
 // Keys of the window itself: Scroll Lock toggles the BIOS flag (shown in the title), F12 writes
 // a screenshot TROLLDYP-NNN.PNG into the current directory, Alt+Enter and F11 toggle full
-// screen. Closing the window asks first; yes ends the run with exit code 0.
+// screen. Closing the window ends the run with exit code 0; while the picture holds unsaved rows
+// it asks first, inside the window (close_question.h). After a run that ended with another code
+// the window shows the final screen until a key or a close. The title bar notes screenshots and
+// where the printer's output went (title_notes.h).
 //
 // Environment: TROLLDYP_KEYLOG=1 writes every keystroke the window puts into the keyboard buffer
 // to standard error ("trolldyp: key 1e61"), to find out what a keyboard layout sends.

@@ -1,6 +1,7 @@
 #include "frontend/sdl/window.h"
 
 #include <algorithm>
+#include <clocale>
 
 namespace frontend::sdl {
 namespace {
@@ -180,7 +181,35 @@ void Window::toggleFullScreen() {
 void Window::setTitle(const std::string& title) {
   if (!window_ || title == title_) return;
   title_ = title;
+  // On X11 the title reaches the window manager as UTF-8 only while the character type locale is
+  // a UTF-8 one, and the program runs in the C locale: a title beyond ASCII is set under C.UTF-8
+  // for the moment of the call.
+  const bool ascii = std::all_of(title_.begin(), title_.end(),
+                                 [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  std::string previous;
+  if (!ascii) {
+    if (const char* current = std::setlocale(LC_CTYPE, nullptr)) previous = current;
+    std::setlocale(LC_CTYPE, "C.UTF-8");
+  }
   SDL_SetWindowTitle(window_, title_.c_str());
+  if (!ascii && !previous.empty()) std::setlocale(LC_CTYPE, previous.c_str());
+}
+
+bool Window::framePoint(int windowX, int windowY, int& frameX, int& frameY) const {
+  if (!window_ || !renderer_ || frameWidth_ <= 0 || frameHeight_ <= 0) return false;
+  int windowWidth = 0, windowHeight = 0, outWidth = 0, outHeight = 0;
+  SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
+  SDL_GetRendererOutputSize(renderer_, &outWidth, &outHeight);
+  if (windowWidth <= 0 || windowHeight <= 0) return false;
+  // Window coordinates to drawable pixels (they differ on high-density displays).
+  const long x = long(windowX) * outWidth / windowWidth;
+  const long y = long(windowY) * outHeight / windowHeight;
+  const SDL_Rect to = destination();
+  if (to.w <= 0 || to.h <= 0 || x < to.x || y < to.y || x >= to.x + to.w || y >= to.y + to.h)
+    return false;
+  frameX = static_cast<int>((x - to.x) * frameWidth_ / to.w);
+  frameY = static_cast<int>((y - to.y) * frameHeight_ / to.h);
+  return true;
 }
 
 Uint32 Window::id() const { return window_ ? SDL_GetWindowID(window_) : 0; }

@@ -40,6 +40,10 @@ class Window {
   void toggleFullScreen();
   void setTitle(const std::string& title);
 
+  // The frame pixel under a point of the window (in SDL's window coordinates, as mouse events
+  // give them); false outside the frame.
+  bool framePoint(int windowX, int windowY, int& frameX, int& frameY) const;
+
   Uint32 id() const;
   SDL_Window* handle() const { return window_; }
   // Presentations per second the display wants (60 when it does not say).
