@@ -179,6 +179,8 @@ class RowEngine {
   RowPool* pool_ = nullptr;
   unsigned workers_ = 0;
   bool withdrawn_ = false;  // stop() has run (the owning thread's own flag)
+  const std::thread::id owner_ = std::this_thread::get_id();  // the thread that drives the engine
+  int lastAsked_ = -1;  // the owning thread's own: the last row of the picture row() was asked for
   std::unique_ptr<RowSlot[]> slots_;
   std::atomic<bool> cancelled_{false};
   std::atomic<bool> poolLeft_{false};  // the pool ended its threads while lent to this engine
