@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -114,7 +115,10 @@ bool PtyTerminal::launch(const std::vector<std::string>& args, const std::filesy
     std::vector<char*> argv;
     static char program[] = TROLLDYP_BINARY;
     argv.push_back(program);
+    // One computing thread unless asked: the tests run beside others that time their threads.
     std::vector<std::string> copies = args;
+    if (std::find(copies.begin(), copies.end(), "--threads") == copies.end())
+      copies.insert(copies.end(), {"--threads", "1"});
     for (std::string& a : copies) argv.push_back(a.data());
     argv.push_back(nullptr);
     ::execv(program, argv.data());
