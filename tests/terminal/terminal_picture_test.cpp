@@ -124,13 +124,19 @@ TEST_F(TerminalPicture, TheZoomWindowsMarksShowAsTheyMove) {
 // While rows are computed the picture is drawn again a few times a second, not for every row.
 TEST_F(TerminalPicture, WhileRowsAreComputedThePictureIsRefreshedAFewTimesASecond) {
   PtyTerminal terminal(25, 80);
-  // 9999 iterations without cycle detection on one thread: a picture that takes a while.
+  // 9999 iterations without cycle detection on one thread: a picture that takes a while (a
+  // sanitized build computes far slower, so fewer iterations do).
+#ifdef __SANITIZE_ADDRESS__
+  const std::string limit = "1000";
+#else
+  const std::string limit = "9999";
+#endif
   const auto start = std::chrono::steady_clock::now();
   ASSERT_TRUE(terminal.start({"--display", "terminal", "--threads", "1", "--keys",
-                              "{Esc}N{Ctrl-Y}9999{PgDn}V{dump d.json}"},
+                              "{Esc}N{Ctrl-Y}" + limit + "{PgDn}V{dump d.json}"},
                              folder_,
                              {{"TROLLDYP_TERMINAL_GRAPHICS", "sixel"}, {"TROLLDYP_CYCLES", "0"}}));
-  ASSERT_TRUE(terminal.pumpUntil([&] { return exists("d.json"); }, 30000));
+  ASSERT_TRUE(terminal.pumpUntil([&] { return exists("d.json"); }, 60000));
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   int images = 0;
