@@ -16,6 +16,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "test_binary.h"
+
 namespace e2e {
 
 struct RunResult {
@@ -64,18 +66,18 @@ class TrolldypRun : public ::testing::Test {
       ::unsetenv("WAYLAND_DISPLAY");
       ::unsetenv("SDL_VIDEODRIVER");
       std::vector<char*> argv;
-      static char program[] = TROLLDYP_BINARY;
-      argv.push_back(program);
+      std::string program = testsupport::trolldypBinary();
+      argv.push_back(program.data());
       std::vector<std::string> copies = args;
       for (std::string& a : copies) argv.push_back(a.data());
       argv.push_back(nullptr);
-      ::execv(program, argv.data());
+      ::execv(program.c_str(), argv.data());
       ::_exit(122);
     }
     RunResult result;
     int status = 0;
     if (child < 0 || ::waitpid(child, &status, 0) != child) {
-      ADD_FAILURE() << "could not run " << TROLLDYP_BINARY;
+      ADD_FAILURE() << "could not run " << testsupport::trolldypBinary();
       return result;
     }
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);

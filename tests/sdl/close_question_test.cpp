@@ -47,7 +47,8 @@ std::vector<std::string> screenLines(const std::vector<std::string>& lines) {
 TEST_F(SdlWindow, ClosingAnUnsavedPictureAsksInsideTheWindowAndNoGoesOn) {
   ChildProcess reference;
   ASSERT_TRUE(reference.start(
-      {TROLLDYP_BINARY, "--display", "none", "--keys", "{Esc}V{Esc}{dump ref.json}{snap ref.png}"},
+      {testsupport::trolldypBinary(), "--display", "none", "--keys",
+       "{Esc}V{Esc}{dump ref.json}{snap ref.png}"},
       dir_, {{"LSAN_OPTIONS", "suppressions=" TROLLDYP_SOURCE_DIR "/tests/sdl/lsan-sdl.supp"}},
       path("ref-out.txt"), path("ref-err.txt")));
   EXPECT_EQ(reference.wait(kReactTimeout), 3);

@@ -180,11 +180,13 @@ bool SdlFrontend::start(std::string& error) {
 }
 
 void SdlFrontend::shutDown() {
+  // The window goes first, so that it disappears at once; then what may still wait (the frame
+  // being rendered, the bell's audio thread).
+  if (sdlStarted_) SDL_StopTextInput();
+  window_.close();
   worker_.reset();
   bell_.close();
-  window_.close();
   if (sdlStarted_) {
-    SDL_StopTextInput();
     SDL_Quit();
     sdlStarted_ = false;
   }
