@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <fcntl.h>
@@ -62,6 +63,7 @@ class TrolldypRun : public ::testing::Test {
         limit.rlim_cur = fileSizeLimit;
         if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(123);
       }
+      for (const auto& [name, value] : environment_) ::setenv(name.c_str(), value.c_str(), 1);
       ::unsetenv("DISPLAY");
       ::unsetenv("WAYLAND_DISPLAY");
       ::unsetenv("SDL_VIDEODRIVER");
@@ -100,6 +102,8 @@ class TrolldypRun : public ::testing::Test {
   rlim_t fileSizeLimit = 0;
 
   std::filesystem::path folder_;
+  // Variables set for the runs (on top of the test's own environment).
+  std::vector<std::pair<std::string, std::string>> environment_;
 };
 
 }  // namespace e2e
