@@ -96,7 +96,7 @@ void PngStream::writeRow(const std::uint8_t* row) {
   if (!rowRaw(row)) fail();
 }
 
-void PngStream::finish() {
+void PngStream::finish(bool rename) {
   if (!endRaw()) fail();
   const bool flushed = std::fflush(file_) == 0 && !std::ferror(file_);
   const bool synced = flushed && (::fsync(::fileno(file_)) == 0 || errno == EINVAL);
@@ -105,7 +105,7 @@ void PngStream::finish() {
   file_ = nullptr;
   if (!synced || !closed)
     failFile("cannot write " + output_.finalPath() + ": " + std::strerror(error));
-  output_.commit();
+  if (rename) output_.commit();
 }
 
 }  // namespace tools

@@ -24,8 +24,10 @@ class PngStream {
 
   // The next row from the top: `width` colour indices 0..15, or grey levels. Throws ToolFailure.
   void writeRow(const std::uint8_t* row);
-  // After `height` rows: ends the file and gives it its name. Throws ToolFailure.
-  void finish();
+  // After `height` rows: ends the file and gives it its name (or, with rename false, leaves that
+  // to commit(), so that several files take their names together). Throws ToolFailure.
+  void finish(bool rename = true);
+  void commit() { output_.commit(); }
 
  private:
   bool start(int width, int height, Kind kind);

@@ -1,8 +1,208 @@
+// trolldyp render: the picture of a window at any size, as a PNG or (at 640 × 350) as the
+// picture file the program's save command writes; and --resume, which computes the rows a saved
+// picture still lacks.
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "picture/picture.h"
+#include "picture/pixel_steps.h"
+#include "picture/row_engine.h"
+#include "platform/rt.h"
+#include "tools/band_renderer.h"
+#include "tools/png_stream.h"
+#include "tools/progress.h"
+#include "tools/scaled_rows.h"
+#include "tools/tool_cli.h"
 #include "tools/tool_common.h"
+#include "tools/tool_machine.h"
 #include "tools/tools.h"
 
 namespace tools {
 
-int runRender(int, char**) { failUsage("render is not available in this build yet"); }
+namespace {
+
+constexpr PlaneWindow kDefaultWindow{-2.11, 1.12, -1.25, 1.25};
+
+struct RenderRequest {
+  PlaneWindow window = kDefaultWindow;
+  std::int16_t maxIter = 320;
+  PixelSize size{kPictureColumns, kPictureRows};
+  unsigned threads = 1;
+  bool fourThree = false;
+  bool quiet = false;
+  std::string output;
+  std::string resume;
+};
+
+// Packs a row of colours into the picture's row, as the rendering pass stores it.
+void storeRow(int row, const std::uint8_t* colours) {
+  PictureRow* stored = picture.rows[row];
+  for (int x = 0; x < kPictureColumns; x += 2)
+    stored->bytes[x / 2] = static_cast<std::uint8_t>(colours[x] * 16 + colours[x + 1]);
+}
+
+// Computes rows linesDone .. 349 of the picture record through the program's row engine, as the
+// rendering pass does (rows in order, the ticks spent added to timeUsed), each row also handed to
+// `png` when given. Returns false when Ctrl-C stopped it; linesDone counts the rows complete.
+bool renderPictureRows(const RenderRequest& request, PngStream* png, ScaledRows* scaled) {
+  const PixelSteps steps = pixelSteps(picture.xMin, picture.xMax, picture.yMin, picture.yMax);
+  const RowWindow window{picture.xMin, steps.dx, picture.yMin, steps.dy, picture.maxIter};
+  int row = std::clamp<int>(picture.linesDone, 0, kPictureRows);
+  ProgressLine progress(kPictureRows, request.quiet);
+  const std::int32_t t0 = rt::clock();
+  bool stopped = false;
+  {
+    RowEngine engine(window, row, request.threads);
+    for (; row < kPictureRows; ++row) {
+      if (InterruptRequest::raised()) {
+        stopped = true;
+        break;
+      }
+      const RowColours& colours = engine.row(row);
+      storeRow(row, colours.data());
+      if (png) scaled->push(colours.data(), *png);
+      progress.update(row + 1);
+    }
+  }
+  const auto spent = static_cast<std::uint32_t>(static_cast<std::uint32_t>(rt::clock()) -
+                                                static_cast<std::uint32_t>(t0));
+  picture.timeUsed += spent;
+  picture.linesDone = static_cast<std::int16_t>(row);
+  return !stopped;
+}
+
+// After Ctrl-C: the picture file holds the rows done; a PNG is not written.
+int stoppedWith(const std::string& output) {
+  printError("render: stopped after row " + std::to_string(picture.linesDone) + " of 350; " +
+             output + " holds the rows done (--resume goes on)");
+  return kExitInterrupted;
+}
+
+int stoppedWithout(const std::string& output) {
+  printError("render: stopped; " + output + " was not written");
+  return kExitInterrupted;
+}
+
+int renderResume(const RenderRequest& request) {
+  const std::string output = request.output.empty() ? request.resume : request.output;
+  bootToolMachine(request.threads);
+  const PictureFileReport report = readPictureFile(request.resume);
+  if (report.error) failFile(request.resume + ": " + programMessage(report.error));
+  const bool complete = renderPictureRows(request, nullptr, nullptr);
+  writePictureFile(output);
+  return complete ? kExitDone : stoppedWith(output);
+}
+
+int renderProgramSize(const RenderRequest& request, bool toPicture) {
+  bootToolMachine(request.threads);
+  picture.xMin = request.window.xMin;
+  picture.xMax = request.window.xMax;
+  picture.yMin = request.window.yMin;
+  picture.yMax = request.window.yMax;
+  picture.maxIter = request.maxIter;
+  if (toPicture) {
+    const bool complete = renderPictureRows(request, nullptr, nullptr);
+    writePictureFile(request.output);
+    return complete ? kExitDone : stoppedWith(request.output);
+  }
+  ScaledRows scaled(kPictureColumns, kPictureRows, request.fourThree, 1);
+  PngStream png(request.output, scaled.outWidth(), scaled.outHeight(), PngStream::Kind::EgaColours);
+  if (!renderPictureRows(request, &png, &scaled)) return stoppedWithout(request.output);
+  png.finish();
+  return kExitDone;
+}
+
+int renderAnySize(const RenderRequest& request) {
+  const int width = request.size.width, height = request.size.height;
+  const RowWindow window = toolRowWindow(request.window, request.maxIter, width, height);
+  ScaledRows scaled(width, height, request.fourThree, 1);
+  PngStream png(request.output, scaled.outWidth(), scaled.outHeight(), PngStream::Kind::EgaColours);
+  ProgressLine progress(height, request.quiet);
+  {
+    BandRenderer rows(window, width, height, request.threads);
+    for (int r = 0; r < height; ++r) {
+      if (InterruptRequest::raised()) {
+        progress.end();
+        return stoppedWithout(request.output);
+      }
+      scaled.push(rows.row(r), png);
+      progress.update(r + 1);
+    }
+  }
+  progress.end();
+  png.finish();
+  return kExitDone;
+}
+
+}  // namespace
+
+int runRender(int argc, char** argv) {
+  CLI::App app{
+      "The picture of a window as a PNG, or at 640 x 350 as the program's picture file (.TDP); "
+      "--resume computes the rows a saved picture lacks.",
+      "trolldyp render"};
+  setUpToolApp(app);
+  RenderRequest request;
+  const unsigned cores = std::thread::hardware_concurrency();
+  request.threads = cores > 0 ? cores : 1;
+  std::string window = "-2.11,1.12,-1.25,1.25";
+  int maxIter = 320;
+  std::string size = "640x350";
+  std::string aspect = "square";
+  CLI::Option* windowOption =
+      app.add_option("--window", window, "The plane's window X1,X2,Y1,Y2")->capture_default_str();
+  CLI::Option* maxIterOption = app.add_option("--max-iter", maxIter, "Iteration limit, 1..32767")
+                                   ->check(CLI::Range(1, 32767))
+                                   ->capture_default_str();
+  CLI::Option* sizeOption =
+      app.add_option("--size", size, "Width x height in pixels, each 1..32768 (a .TDP: 640x350)")
+          ->capture_default_str();
+  app.add_option("--threads", request.threads, "Threads that compute rows")
+      ->check(CLI::Range(1u, 1024u))
+      ->capture_default_str();
+  CLI::Option* aspectOption =
+      app.add_option("--aspect", aspect,
+                     "PNG: 4:3 stretches to the monitor's proportions (640 x 350 becomes 640 x "
+                     "480); square: raw pixels")
+          ->check(CLI::IsMember({"4:3", "square"}))
+          ->capture_default_str();
+  app.add_flag("--quiet", request.quiet, "No progress line on standard error");
+  CLI::Option* outputOption =
+      app.add_option("-o,--output", request.output, "OUT.png or OUT.TDP (with --resume: OUT.TDP)");
+  CLI::Option* resumeOption = app.add_option(
+      "--resume", request.resume,
+      "Computes the rows a saved picture lacks and writes it back (or to -o) as version 2");
+  for (CLI::Option* option : {windowOption, maxIterOption, sizeOption, aspectOption})
+    resumeOption->excludes(option);
+  if (const auto code = parseToolLine(app, argc, argv)) return *code;
+
+  // From here on Ctrl-C stops the tool after the row being computed.
+  const InterruptRequest interrupt;
+  if (!request.resume.empty()) {
+    if (!request.output.empty() && !hasExtension(request.output, ".tdp"))
+      failUsage("render: with --resume, -o must name a .TDP file: " + request.output);
+    return renderResume(request);
+  }
+  if (outputOption->count() == 0) failUsage("render: --output is required (OUT.png or OUT.TDP)");
+  const auto plane = parseWindow(window);
+  if (!plane) failUsage("render: --window must be four finite numbers X1,X2,Y1,Y2: " + window);
+  const auto pixels = parseSize(size);
+  if (!pixels) failUsage("render: --size must be WxH with each part 1..32768: " + size);
+  request.window = *plane;
+  request.maxIter = static_cast<std::int16_t>(maxIter);
+  request.size = *pixels;
+  request.fourThree = aspect == "4:3";
+  const bool toPicture = hasExtension(request.output, ".tdp");
+  if (!toPicture && !hasExtension(request.output, ".png"))
+    failUsage("render: -o must name a .png or .TDP file: " + request.output);
+  const bool programSize =
+      request.size.width == kPictureColumns && request.size.height == kPictureRows;
+  if (toPicture && !programSize) failUsage("render: a .TDP picture is 640x350, not " + size);
+  if (programSize) return renderProgramSize(request, toPicture);
+  return renderAnySize(request);
+}
 
 }  // namespace tools

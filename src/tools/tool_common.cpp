@@ -26,8 +26,9 @@ std::string oneLine(std::string text) {
   return text;
 }
 
-// A finite number taking the whole text (no blanks, no hex floats, no "inf" or "nan").
+// A finite decimal number taking the whole text (a sign, no blanks, no "inf" or "nan").
 std::optional<double> parseFinite(std::string_view text) {
+  if (text.size() > 1 && text[0] == '+' && text[1] != '-') text.remove_prefix(1);
   if (text.empty()) return std::nullopt;
   double value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);

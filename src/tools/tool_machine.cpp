@@ -104,7 +104,6 @@ int readBody(int handle, const FileHeader& header) {
 void bootToolMachine(unsigned threads) {
   if (state.booted) {
     pc::machine().config.threads = threads;
-    clearPicture();
     return;
   }
   pc::MachineConfig config;
@@ -118,7 +117,7 @@ void bootToolMachine(unsigned threads) {
 }
 
 PictureFileReport readPictureFile(const std::string& path) {
-  bootToolMachine(pc::machine().config.threads);
+  bootToolMachine(1);
   // The host's own refusals first, with the host's reason: the DOS would only say "not found".
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0)
@@ -156,7 +155,7 @@ PictureFileReport readPictureFile(const std::string& path) {
 }
 
 void writePictureFile(const std::string& path) {
-  bootToolMachine(pc::machine().config.threads);
+  bootToolMachine(1);
   const PrivateFolder folder(folderOf(path));
   if (!folder.made()) failFile("cannot write " + path + ": " + std::strerror(errno));
   {

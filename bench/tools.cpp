@@ -1,0 +1,122 @@
+// The tools beside what they are built on: render of the default picture at 640 × 350 against
+// the row engine alone over the same rows, render at 3840 × 2100 against its band of threads
+// computing the same rows without writing them, and printout of the program's 28,748-byte
+// printer stream to a PNG sheet at 300 dpi. The tool's share is the ratio of each pair.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "picture/escape_row.h"
+#include "picture/pixel_steps.h"
+#include "picture/row_engine.h"
+#include "tools/band_renderer.h"
+#include "tools/tools.h"
+
+namespace {
+
+const std::string& benchFolder() {
+  static const std::string folder = [] {
+    static char pattern[] = "/tmp/trolldyp-bench-tools-XXXXXX";
+    if (!mkdtemp(pattern)) std::abort();
+    std::atexit([] {
+      std::error_code ignored;
+      std::filesystem::remove_all(pattern, ignored);
+    });
+    return std::string(pattern);
+  }();
+  return folder;
+}
+
+unsigned cores() {
+  const unsigned n = std::thread::hardware_concurrency();
+  return n > 0 ? n : 1;
+}
+
+int runTool(std::vector<std::string> args) {
+  std::vector<char*> argv;
+  static char name[] = "trolldyp";
+  argv.push_back(name);
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  return tools::runTool(static_cast<int>(argv.size() - 1), argv.data()).value_or(-1);
+}
+
+void BM_EngineAlone640x350(benchmark::State& state) {
+  const PixelSteps steps = pixelSteps(-2.11, 1.12, -1.25, 1.25);
+  const RowWindow window{-2.11, steps.dx, -1.25, steps.dy, 320};
+  for (auto _ : state) {
+    RowEngine engine(window, 0, cores());
+    for (int row = 0; row < kPictureRows; ++row) benchmark::DoNotOptimize(engine.row(row)[0]);
+  }
+}
+
+void BM_RenderTool640x350(benchmark::State& state) {
+  const std::string out = benchFolder() + "/render.png";
+  for (auto _ : state)
+    if (runTool({"render", "--quiet", "-o", out}) != 0) state.SkipWithError("render failed");
+}
+
+void BM_BandAlone3840x2100(benchmark::State& state) {
+  const RowWindow window = tools::toolRowWindow({-2.11, 1.12, -1.25, 1.25}, 320, 3840, 2100);
+  for (auto _ : state) {
+    tools::BandRenderer rows(window, 3840, 2100, cores());
+    for (int r = 0; r < 2100; ++r) benchmark::DoNotOptimize(rows.row(r)[0]);
+  }
+}
+
+void BM_RenderTool3840x2100(benchmark::State& state) {
+  const std::string out = benchFolder() + "/big.png";
+  for (auto _ : state)
+    if (runTool({"render", "--quiet", "--size", "3840x2100", "-o", out}) != 0)
+      state.SkipWithError("render failed");
+}
+
+// The stream the zoom window's D sends for the default picture: bands of eight rows as ESC L
+// graphics lines of 640 columns, a dot for every black pixel.
+std::vector<std::uint8_t> programPrinterStream() {
+  const PixelSteps steps = pixelSteps(-2.11, 1.12, -1.25, 1.25);
+  const RowWindow window{-2.11, steps.dx, -1.25, steps.dy, 320};
+  std::vector<RowColours> rows(kPictureRows);
+  for (int r = 0; r < kPictureRows; ++r) escapeRowColours(window, kPictureRows - 1 - r, rows[r]);
+  std::vector<std::uint8_t> s = {'\r', '\n', '\n', 0x1B, 'A', 8, 0x1B, '2'};
+  for (int band = 0; band < kPictureRows - 1; band += 8) {
+    s.insert(s.end(), 7, ' ');
+    s.insert(s.end(), {0x1B, 'L', 640 % 256, 640 / 256});
+    for (int x = 0; x < kPictureColumns; ++x) {
+      std::uint8_t byte = 0;
+      for (int k = 0; k < 8 && band + k < kPictureRows; ++k)
+        if (rows[band + k][x] == 0) byte |= static_cast<std::uint8_t>(0x80 >> k);
+      s.push_back(byte);
+    }
+    s.insert(s.end(), {'\r', '\n'});
+  }
+  s.insert(s.end(), {0x1B, 'A', 12, 0x1B, '2', '\r', '\n', '\n'});
+  return s;
+}
+
+void BM_Printout300dpi(benchmark::State& state) {
+  const std::vector<std::uint8_t> stream = programPrinterStream();
+  if (stream.size() != 28748) state.SkipWithError("the stream is not the program's 28,748 bytes");
+  const std::string in = benchFolder() + "/LPT1.PRN";
+  std::FILE* file = std::fopen(in.c_str(), "wb");
+  std::fwrite(stream.data(), 1, stream.size(), file);
+  std::fclose(file);
+  const std::string out = benchFolder() + "/sheet.png";
+  for (auto _ : state)
+    if (runTool({"printout", in, "-o", out}) != 0) state.SkipWithError("printout failed");
+}
+
+}  // namespace
+
+BENCHMARK(BM_EngineAlone640x350)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RenderTool640x350)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BandAlone3840x2100)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_RenderTool3840x2100)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_Printout300dpi)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+BENCHMARK_MAIN();

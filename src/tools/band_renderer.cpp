@@ -1,0 +1,98 @@
+#include "tools/band_renderer.h"
+
+#include <algorithm>
+#include <cstring>
+#include <system_error>
+
+#include "picture/escape_iteration.h"
+#include "picture/pixel_steps.h"
+
+namespace tools {
+
+namespace {
+
+// Rows held ahead per thread, and the least in all: enough that no thread waits for the writer
+// while the rows' times differ, few enough that a 32768-pixel row costs a few megabytes.
+constexpr int kRowsPerThread = 4;
+constexpr int kLeastBand = 16;
+
+}  // namespace
+
+RowWindow toolRowWindow(const PlaneWindow& plane, std::int16_t maxIter, int width, int height) {
+  using Ext = long double;
+  RowWindow window{};
+  window.xMin = plane.xMin;
+  window.yMin = plane.yMin;
+  window.dx = static_cast<double>((Ext(plane.xMax) - Ext(plane.xMin)) / Ext(width));
+  window.dy = static_cast<double>((Ext(plane.yMax) - Ext(plane.yMin)) / Ext(height));
+  window.maxIter = maxIter;
+  return window;
+}
+
+void computeToolRow(const RowWindow& window, int width, int k, std::uint8_t* colours) {
+  if (width == kPictureColumns) {
+    RowColours row;
+    escapeRowColours(window, k, row);
+    std::memcpy(colours, row.data(), row.size());
+    return;
+  }
+  const double ci = rowImaginary(k, window.dy, window.yMin);
+  for (int x = 0; x < width; ++x)
+    colours[x] = static_cast<std::uint8_t>(
+        escapeColour(columnReal(x, window.dx, window.xMin), ci, window.maxIter));
+}
+
+BandRenderer::BandRenderer(const RowWindow& window, int width, int height, unsigned threads)
+    : window_(window), width_(width), height_(height) {
+  const int workers = threads > 1 ? static_cast<int>(std::min(threads, 1024u)) : 0;
+  band_ = std::min(height_, std::max(kLeastBand, workers * kRowsPerThread));
+  rows_.resize(static_cast<std::size_t>(band_) * static_cast<std::size_t>(width_));
+  ready_.assign(static_cast<std::size_t>(band_), -1);
+  // A thread the host refuses leaves the rows to those started (or to the caller).
+  try {
+    for (int i = 0; i < workers; ++i) threads_.emplace_back([this] { work(); });
+  } catch (const std::system_error&) {
+  }
+}
+
+BandRenderer::~BandRenderer() {
+  {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    quit_ = true;
+  }
+  slotFree_.notify_all();
+  for (std::thread& thread : threads_) thread.join();
+}
+
+void BandRenderer::work() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  for (;;) {
+    slotFree_.wait(lock, [&] { return quit_ || nextRow_ >= height_ || nextRow_ < taken_ + band_; });
+    if (quit_ || nextRow_ >= height_) return;
+    const int r = nextRow_++;
+    lock.unlock();
+    std::uint8_t* colours = rows_.data() + static_cast<std::size_t>(r % band_) * width_;
+    computeToolRow(window_, width_, height_ - 1 - r, colours);
+    lock.lock();
+    ready_[static_cast<std::size_t>(r % band_)] = r;
+    rowReady_.notify_all();
+  }
+}
+
+const std::uint8_t* BandRenderer::row(int r) {
+  std::uint8_t* colours = rows_.data() + static_cast<std::size_t>(r % band_) * width_;
+  if (threads_.empty()) {
+    computeToolRow(window_, width_, height_ - 1 - r, colours);
+    return colours;
+  }
+  std::unique_lock<std::mutex> lock(mutex_);
+  // The rows before r are written: their slots may be filled again.
+  if (r > taken_) {
+    taken_ = r;
+    slotFree_.notify_all();
+  }
+  rowReady_.wait(lock, [&] { return ready_[static_cast<std::size_t>(r % band_)] == r; });
+  return colours;
+}
+
+}  // namespace tools

@@ -1,0 +1,65 @@
+// The rows of a picture of any size, computed on several threads a band ahead of the caller,
+// who takes them strictly in order (to write them into a PNG as they come). Only the band is
+// held: a ring of rows that the threads fill ahead and the caller empties, so memory stays
+// bounded by the width, not the height.
+//
+// The pixel grid is the program's with the width and height in place of 640 and 350: pixel x of
+// the row k rows above the bottom one is c = (x·dx + xMin) + i·(k·dy + yMin), with
+// dx = (xMax − xMin) / width and dy = (yMax − yMin) / height, in the program's arithmetic. Rows
+// 640 pixels wide go through the program's row kernel; other widths through its per-point kernel,
+// which gives the same bits.
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "picture/escape_row.h"
+#include "tools/tool_common.h"
+
+namespace tools {
+
+// The window, steps and limit of a picture of this size.
+RowWindow toolRowWindow(const PlaneWindow& plane, std::int16_t maxIter, int width, int height);
+
+// The colours of row k from the bottom of a picture `width` pixels wide into colours[0..width).
+void computeToolRow(const RowWindow& window, int width, int k, std::uint8_t* colours);
+
+class BandRenderer {
+ public:
+  // Starts computing; `threads` 1 computes each row on the caller's thread when it is asked for.
+  BandRenderer(const RowWindow& window, int width, int height, unsigned threads);
+  ~BandRenderer();
+  BandRenderer(const BandRenderer&) = delete;
+  BandRenderer& operator=(const BandRenderer&) = delete;
+
+  // Row r from the top (0 .. height − 1), asked in order, each once; its `width` colours stay
+  // valid until the next call.
+  const std::uint8_t* row(int r);
+
+  // Rows held at once.
+  int bandRows() const { return band_; }
+
+ private:
+  void work();
+
+  const RowWindow window_;
+  const int width_;
+  const int height_;
+  int band_ = 1;
+  std::vector<std::uint8_t> rows_;  // band_ rows of width_ colours
+  std::vector<int> ready_;          // guarded by mutex_: the row each slot holds, or -1
+  std::mutex mutex_;
+  std::condition_variable rowReady_;  // a slot was filled
+  std::condition_variable slotFree_;  // the caller moved on, or the work ends
+  int nextRow_ = 0;                   // guarded by mutex_: the next row no thread has started
+  int taken_ = 0;                     // guarded by mutex_: rows below this one are free
+  bool quit_ = false;                 // guarded by mutex_
+  std::vector<std::thread> threads_;
+};
+
+}  // namespace tools

@@ -1,0 +1,43 @@
+// The render tool's progress line on standard error (rows done, percent, time elapsed and left,
+// updated in place) when standard error is a terminal and the tool is not quiet; and Ctrl-C,
+// which asks the tool to stop after the row it computes.
+#pragma once
+
+#include <chrono>
+
+namespace tools {
+
+class ProgressLine {
+ public:
+  ProgressLine(int totalRows, bool quiet);
+  ~ProgressLine();
+  ProgressLine(const ProgressLine&) = delete;
+  ProgressLine& operator=(const ProgressLine&) = delete;
+
+  // `done` of the total rows are complete (shown at most a few times a second).
+  void update(int done);
+  // The line is left, ended, so that messages after it start on a line of their own.
+  void end();
+
+ private:
+  void show(int done);
+
+  int total_;
+  bool shown_;
+  bool ended_ = false;
+  std::chrono::steady_clock::time_point start_;
+  std::chrono::steady_clock::time_point last_{};
+};
+
+// While it lives, Ctrl-C (SIGINT) only raises a flag; the handler before it comes back after.
+class InterruptRequest {
+ public:
+  InterruptRequest();
+  ~InterruptRequest();
+  InterruptRequest(const InterruptRequest&) = delete;
+  InterruptRequest& operator=(const InterruptRequest&) = delete;
+
+  static bool raised();
+};
+
+}  // namespace tools

@@ -1,0 +1,62 @@
+// The render tool's progress line: on a terminal it counts the rows in place; with --quiet, or
+// when standard error is not a terminal, nothing.
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "tools/tools_support.h"
+
+namespace tooltest {
+namespace {
+
+class Progress : public ToolRun {
+ protected:
+  // Runs the tool with standard output and standard error on a terminal; what the terminal got.
+  std::string onTerminal(std::vector<std::string> args, int& exitCode) {
+    int terminal = -1;
+    const pid_t child = ::forkpty(&terminal, nullptr, nullptr, nullptr);
+    if (child == 0) {
+      if (::chdir(folder_.c_str()) != 0) ::_exit(120);
+      std::vector<char*> argv;
+      static char program[] = TROLLDYP_BINARY;
+      argv.push_back(program);
+      for (std::string& a : args) argv.push_back(a.data());
+      argv.push_back(nullptr);
+      ::execv(program, argv.data());
+      ::_exit(122);
+    }
+    std::string seen;
+    char chunk[4096];
+    for (;;) {
+      const ssize_t n = ::read(terminal, chunk, sizeof chunk);
+      if (n <= 0) break;  // EIO once the child has closed the terminal
+      seen.append(chunk, static_cast<std::size_t>(n));
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ::close(terminal);
+    exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return seen;
+  }
+};
+
+TEST_F(Progress, TheLineShowsOnATerminalOnly) {
+  int code = -1;
+  const std::string shown =
+      onTerminal({"render", "--size", "300x200", "--max-iter", "50", "-o", "p.png"}, code);
+  EXPECT_EQ(code, 0);
+  EXPECT_NE(shown.find("\rrows 200/200 100.0%  elapsed 0:0"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("left 0:00"), std::string::npos) << shown;
+
+  EXPECT_EQ(onTerminal({"render", "--quiet", "--size", "300x200", "-o", "q.png"}, code), "");
+  EXPECT_EQ(code, 0);
+  const e2e::RunResult piped = run({"render", "--size", "300x200", "-o", "r.png"});
+  EXPECT_EQ(piped.exitCode, 0);
+  EXPECT_EQ(piped.err, "");
+}
+
+}  // namespace
+}  // namespace tooltest

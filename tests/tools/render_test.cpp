@@ -1,0 +1,310 @@
+// trolldyp render against the interactive program: the same pixels as its screen, the same bytes
+// as its save command, the same picture resumed here or there; other sizes on the same formulas.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <thread>
+
+#include "picture/escape_iteration.h"
+#include "picture/pixel_steps.h"
+#include "tools/tools_support.h"
+
+namespace tooltest {
+namespace {
+
+// A tool run in the background in the test's folder, for signals and resource use.
+struct Background {
+  pid_t pid = -1;
+  int exitCode = -1;
+  long maxRssKB = 0;
+};
+
+Background spawnTool(const std::filesystem::path& folder, const std::vector<std::string>& args) {
+  Background child;
+  child.pid = ::fork();
+  if (child.pid == 0) {
+    if (::chdir(folder.c_str()) != 0) ::_exit(120);
+    const int err = ::open(".stderr", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (err < 0) ::_exit(121);
+    ::dup2(err, 2);
+    std::vector<char*> argv;
+    static char program[] = TROLLDYP_BINARY;
+    argv.push_back(program);
+    std::vector<std::string> copies = args;
+    for (std::string& a : copies) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    ::execv(program, argv.data());
+    ::_exit(122);
+  }
+  return child;
+}
+
+void finishTool(Background& child) {
+  int status = 0;
+  rusage usage{};
+  if (::wait4(child.pid, &status, 0, &usage) != child.pid) return;
+  child.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  child.maxRssKB = usage.ru_maxrss;
+}
+
+// True once the process catches SIGINT (bit 2 of the SigCgt mask in /proc).
+bool catchesInterrupt(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("SigCgt:", 0) == 0) return (std::stoull(line.substr(7), nullptr, 16) & 2) != 0;
+  return false;
+}
+
+void interruptSoon(pid_t pid) {
+  for (int i = 0; i < 2000 && !catchesInterrupt(pid); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  std::this_thread::sleep_for(std::chrono::milliseconds(150));
+  ::kill(pid, SIGINT);
+}
+
+class Render : public ToolRun {
+ protected:
+  // The file's bytes with timeUsed (offset 26, 4 bytes) set to 0.
+  Bytes withoutTime(const std::string& name) const {
+    Bytes bytes = file(name);
+    if (bytes.size() >= 30) std::fill(bytes.begin() + 26, bytes.begin() + 30, 0);
+    return bytes;
+  }
+  nlohmann::json info(const std::string& name) {
+    const e2e::RunResult r = run({"info", "--json", name});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    return nlohmann::json::parse(r.out);
+  }
+  // The window of a saved picture as render takes it, from info's exact digits.
+  std::string windowOf(const nlohmann::json& fields) {
+    char text[128];
+    std::snprintf(text, sizeof text, "%.17g,%.17g,%.17g,%.17g", fields["xMin"].get<double>(),
+                  fields["xMax"].get<double>(), fields["yMin"].get<double>(),
+                  fields["yMax"].get<double>());
+    return text;
+  }
+};
+
+// The default picture, one picture after a zoom (edges that no short decimal gives) and one of
+// the new-values dialog: the screen, the saved file and render's PNG and .TDP all agree.
+TEST_F(Render, EveryPixelAndByteEqualsTheProgramsPicture) {
+  const struct {
+    const char* name;
+    const char* keys;  // leaves the picture on the graphics screen
+  } cases[] = {
+      {"default", "V"},
+      {"zoomed", "V{Right}{Up}{Up}-{Enter}NV"},
+      {"dialog",
+       "N{Ctrl-Y}100{Enter}{Ctrl-Y}-0.75{Enter}{Ctrl-Y}-0.7{Enter}{Ctrl-Y}0.1{Enter}"
+       "{Ctrl-Y}0.13{PgDn}V"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(path("P.TDP"));
+    const e2e::RunResult program =
+        runScript(std::string("{Esc}") + c.keys + "H{dump g.json}{Esc}Lp{Enter}A");
+    ASSERT_EQ(program.exitCode, 0) << program.err;
+    const nlohmann::json fields = info("P.TDP");
+    ASSERT_EQ(fields["linesDone"], 350);
+    const std::string window = windowOf(fields);
+    const std::string limit = std::to_string(fields["maxIter"].get<int>());
+    const Indices screen = dumpIndices(e2e::readJson(path("g.json")));
+
+    for (const char* threads : {"1", "3"}) {
+      SCOPED_TRACE(threads);
+      const e2e::RunResult png = run(
+          {"render", "--window", window, "--max-iter", limit, "--threads", threads, "-o", "r.png"});
+      ASSERT_EQ(png.exitCode, 0) << png.err;
+      EXPECT_EQ(png.err, "");  // not a terminal: no progress line
+      EXPECT_EQ(pngIndices(path("r.png")), screen);
+
+      const e2e::RunResult tdp = run({"render", "--window", window, "--max-iter", limit,
+                                      "--threads", threads, "-o", "r.TDP", "--quiet"});
+      ASSERT_EQ(tdp.exitCode, 0) << tdp.err;
+      EXPECT_EQ(withoutTime("r.TDP"), withoutTime("P.TDP"));
+    }
+  }
+}
+
+// Other sizes: the program's formulas with the width and height in place of 640 and 350, rows
+// counted from the bottom, checked against the per-point kernel in this process.
+TEST_F(Render, OtherSizesUseTheSameFormulas) {
+  const double xMin = -0.8, xMax = 0.4, yMin = -0.6, yMax = 0.7;
+  const std::int16_t limit = 60;
+  for (const auto& [width, height] : {std::pair{97, 53}, std::pair{640, 41}, std::pair{1, 1}}) {
+    SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+    const std::string size = std::to_string(width) + "x" + std::to_string(height);
+    const e2e::RunResult r = run({"render", "--window", "-0.8,0.4,-0.6,0.7", "--max-iter", "60",
+                                  "--size", size, "-o", "s.png"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    using Ext = long double;
+    const double dx = static_cast<double>((Ext(xMax) - Ext(xMin)) / Ext(width));
+    const double dy = static_cast<double>((Ext(yMax) - Ext(yMin)) / Ext(height));
+    Indices expected;
+    for (int row = 0; row < height; ++row) {
+      const double ci = rowImaginary(height - 1 - row, dy, yMin);
+      std::vector<int> line;
+      for (int x = 0; x < width; ++x)
+        line.push_back(escapeColour(columnReal(x, dx, xMin), ci, limit));
+      expected.push_back(std::move(line));
+    }
+    EXPECT_EQ(pngIndices(path("s.png")), expected);
+  }
+
+  // 4:3 stretches any width to three quarters of it in height, nearest rows.
+  ASSERT_EQ(run({"render", "--size", "200x100", "-o", "raw.png"}).exitCode, 0);
+  ASSERT_EQ(run({"render", "--size", "200x100", "--aspect", "4:3", "-o", "tall.png"}).exitCode, 0);
+  const Indices raw = pngIndices(path("raw.png"));
+  const Indices tall = pngIndices(path("tall.png"));
+  ASSERT_EQ(tall.size(), 150u);
+  for (int y = 0; y < 150; ++y) EXPECT_EQ(tall[y], raw[(2 * y + 1) * 100 / 300]) << y;
+}
+
+// A picture the program stopped after some rows: resumed here, resumed in the program and
+// computed in one go are the same file (timeUsed aside), and the time spent is added.
+TEST_F(Render, ResumeEqualsOneGoAndTheProgramsResume) {
+  const e2e::RunResult partial = runScript("{Esc}V{poll 40}{Esc}{Esc}Lpart{Enter}A");
+  ASSERT_EQ(partial.exitCode, 0) << partial.err;
+  const nlohmann::json before = info("PART.TDP");
+  ASSERT_GT(before["linesDone"].get<int>(), 0);
+  ASSERT_LT(before["linesDone"].get<int>(), 350);
+
+  const e2e::RunResult resumed = run({"render", "--resume", "PART.TDP", "-o", "here.tdp"});
+  ASSERT_EQ(resumed.exitCode, 0) << resumed.err;
+  const e2e::RunResult program = runScript("{Esc}H{Enter}VH{Esc}L{Ctrl-Y}there{Enter}A");
+  ASSERT_EQ(program.exitCode, 0) << program.err;
+  ASSERT_EQ(run({"render", "-o", "whole.TDP"}).exitCode, 0);
+
+  EXPECT_EQ(withoutTime("here.tdp"), withoutTime("whole.TDP"));
+  EXPECT_EQ(withoutTime("THERE.TDP"), withoutTime("whole.TDP"));
+  EXPECT_GE(info("here.tdp")["timeUsed"].get<std::uint32_t>(),
+            before["timeUsed"].get<std::uint32_t>());
+
+  // Without -o the file itself is completed; an older version comes back as version 2.
+  ASSERT_EQ(run({"render", "-o", "whole.png"}).exitCode, 0);
+  const Indices whole = pngIndices(path("whole.png"));
+  Bytes packed;
+  for (int row = 0; row < 5; ++row)
+    for (int x = 0; x < 640; x += 2)
+      packed.push_back(static_cast<std::uint8_t>(whole[row][x] * 16 + whole[row][x + 1]));
+  e2e::HeaderValues values;
+  values.timeUsed = 7;
+  e2e::writeBytes(path("OLD.TDP"), e2e::rowRecordFile(values, packed, 3));
+  const e2e::RunResult old = run({"render", "--resume", "OLD.TDP", "--threads", "2"});
+  ASSERT_EQ(old.exitCode, 0) << old.err;
+  EXPECT_EQ(withoutTime("OLD.TDP"), withoutTime("whole.TDP"));
+  EXPECT_GE(info("OLD.TDP")["timeUsed"].get<std::uint32_t>(), 7u);
+}
+
+TEST_F(Render, BadCommandLinesAreUsageFaultsAndWriteNothing) {
+  const struct {
+    std::vector<std::string> args;
+    const char* fault;
+  } cases[] = {
+      {{"--window", "1,2,3"}, "--window"},
+      {{"--window", "1,2,3,4,5"}, "--window"},
+      {{"--window", "1,2,3,inf"}, "--window"},
+      {{"--window", "nan,2,3,4"}, "--window"},
+      {{"--window", "1,2,,4"}, "--window"},
+      {{"--window", "1,2,3,4x"}, "--window"},
+      {{"--window", "1,2,3,1e999"}, "--window"},
+      {{"--max-iter", "0"}, "--max-iter"},
+      {{"--max-iter", "32768"}, "--max-iter"},
+      {{"--max-iter", "ten"}, "--max-iter"},
+      {{"--size", "0x5"}, "--size"},
+      {{"--size", "32769x1"}, "--size"},
+      {{"--size", "640"}, "--size"},
+      {{"--size", "1280x700", "-o", "big.TDP"}, "640x350"},
+      {{"--threads", "0"}, "--threads"},
+      {{"--colour"}, "--colour"},
+      {{"-o", "out.jpg"}, ".png or .TDP"},
+      {{"--resume", "x.TDP", "--window", "1,2,3,4"}, "excludes"},
+      {{"--resume", "x.TDP", "-o", "x.png"}, ".TDP"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = {"render"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    if (std::find(args.begin(), args.end(), "-o") == args.end())
+      args.insert(args.end(), {"-o", "out.png"});
+    SCOPED_TRACE(args[1] + " " + args[2]);
+    const e2e::RunResult r = run(args);
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_NE(r.err.find(c.fault), std::string::npos) << r.err;
+    EXPECT_TRUE(e2e::folderNames(folder_).empty());
+  }
+  const e2e::RunResult none = run({"render"});
+  EXPECT_EQ(none.exitCode, 2);
+  EXPECT_NE(none.err.find("--output is required"), std::string::npos) << none.err;
+
+  const e2e::RunResult help = run({"render", "--help"});
+  EXPECT_EQ(help.exitCode, 0);
+  for (const char* option : {"--window", "--max-iter", "--size", "--threads", "--aspect", "--quiet",
+                             "--output", "--resume"})
+    EXPECT_NE(help.out.find(option), std::string::npos) << option;
+}
+
+// Ctrl-C: a .TDP output holds the rows done and --resume completes it to the picture computed in
+// one go; a PNG output is not written at all (an older file of that name stays). Exit code 130.
+TEST_F(Render, CtrlCStopsAfterARow) {
+  // Rows of a few milliseconds each on one thread: the signal comes while they are computed.
+  const std::vector<std::string> picture = {
+      "--window", "-0.7487,-0.7413,0.0998,0.1042", "--max-iter", "2500", "--threads", "1"};
+  auto args = picture;
+  args.insert(args.begin(), "render");
+  args.insert(args.end(), {"-o", "cut.TDP"});
+  Background tdp = spawnTool(folder_, args);
+  interruptSoon(tdp.pid);
+  finishTool(tdp);
+  EXPECT_EQ(tdp.exitCode, 130);
+  EXPECT_NE(e2e::readText(path(".stderr")).find("cut.TDP holds the rows done"), std::string::npos);
+  const nlohmann::json cut = info("cut.TDP");
+  EXPECT_EQ(cut["valid"], true);
+  EXPECT_LT(cut["linesDone"].get<int>(), 350);
+
+  ASSERT_EQ(run({"render", "--resume", "cut.TDP", "-o", "done.TDP", "--threads", "4"}).exitCode, 0);
+  ASSERT_EQ(run({"render", "--window", picture[1], "--max-iter", picture[3], "--threads", "4", "-o",
+                 "whole.TDP"})
+                .exitCode,
+            0);
+  EXPECT_EQ(withoutTime("done.TDP"), withoutTime("whole.TDP"));
+
+  e2e::writeBytes(path("cut.png"), Bytes{'o', 'l', 'd'});
+  args = picture;
+  args.insert(args.begin(), "render");
+  args.insert(args.end(), {"-o", "cut.png"});
+  Background png = spawnTool(folder_, args);
+  interruptSoon(png.pid);
+  finishTool(png);
+  EXPECT_EQ(png.exitCode, 130);
+  EXPECT_EQ(file("cut.png"), (Bytes{'o', 'l', 'd'}));
+  std::filesystem::remove(path(".stderr"));
+  EXPECT_EQ(e2e::folderNames(folder_),
+            (std::vector<std::string>{"cut.TDP", "cut.png", "done.TDP", "whole.TDP"}));
+}
+
+// A tall picture passes through in bands: the memory used stays far below the picture's size.
+TEST_F(Render, LargeSizesStayInBoundedMemory) {
+  // 1,000 × 32,768 pixels, 32 MiB as one byte each; one step per pixel keeps it quick.
+  Background tall = spawnTool(folder_, {"render", "--size", "1000x32768", "--max-iter", "1",
+                                        "--threads", "2", "-o", "tall.png"});
+  finishTool(tall);
+  ASSERT_EQ(tall.exitCode, 0) << e2e::readText(path(".stderr"));
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+  EXPECT_LT(tall.maxRssKB, 24 * 1024);
+#endif
+  std::string error;
+  const auto frame = png::readPng(path("tall.png").string(), error);
+  ASSERT_TRUE(frame) << error;
+  EXPECT_EQ(frame->width, 1000);
+  EXPECT_EQ(frame->height, 32768);
+}
+
+}  // namespace
+}  // namespace tooltest
