@@ -13,6 +13,8 @@ packages=(
   pkg-config
   # the program's libraries
   libsdl2-dev
+  # the window's X error handler (headers only: libX11 is looked up at run time)
+  libx11-dev
   libpng-dev
   zlib1g-dev
   nlohmann-json3-dev
