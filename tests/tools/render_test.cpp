@@ -24,11 +24,17 @@ struct Background {
   long maxRssKB = 0;
 };
 
-Background spawnTool(const std::filesystem::path& folder, const std::vector<std::string>& args) {
+// With fileSizeLimit, files cannot grow beyond that many bytes (a write beyond fails as on a full
+// disk).
+Background spawnTool(const std::filesystem::path& folder, const std::vector<std::string>& args,
+                     rlim_t fileSizeLimit = RLIM_INFINITY) {
   Background child;
   child.pid = ::fork();
   if (child.pid == 0) {
     if (::chdir(folder.c_str()) != 0) ::_exit(120);
+    const rlimit limit{fileSizeLimit, fileSizeLimit};
+    ::signal(SIGXFSZ, SIG_IGN);
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(123);
     const int err = ::open(".stderr", O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (err < 0) ::_exit(121);
     ::dup2(err, 2);
@@ -287,6 +293,40 @@ TEST_F(Render, CtrlCStopsAfterARow) {
   std::filesystem::remove(path(".stderr"));
   EXPECT_EQ(e2e::folderNames(folder_),
             (std::vector<std::string>{"cut.TDP", "cut.png", "done.TDP", "whole.TDP"}));
+}
+
+// A write that fails (here: files may not grow beyond 4 KiB) leaves no half file and the older
+// file of that name as it was: exit code 1 and one line naming the file.
+TEST_F(Render, AFailedWriteLeavesTheOlderFileUntouched) {
+  ASSERT_EQ(run({"render", "-o", "P.TDP"}).exitCode, 0);
+  ASSERT_EQ(runScript("{Esc}VHD{Esc}AN").exitCode, 0);
+  const struct {
+    std::vector<std::string> args;
+    const char* output;
+  } cases[] = {
+      {{"render", "-o", "out.png"}, "out.png"},
+      {{"render", "-o", "out.TDP"}, "out.TDP"},
+      {{"render", "--resume", "P.TDP", "-o", "out.TDP"}, "out.TDP"},
+      {{"render", "--size", "900x700", "-o", "out.png"}, "out.png"},
+      {{"convert", "P.TDP", "-o", "out.png", "--scale", "2"}, "out.png"},
+      {{"printout", "LPT1.PRN", "-o", "out.png"}, "out.png"},
+      {{"printout", "LPT1.PRN", "-o", "out.pdf"}, "out.pdf"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args[0] + " " + c.output);
+    e2e::writeBytes(path(c.output), Bytes{'o', 'l', 'd'});
+    const auto before = e2e::folderNames(folder_);
+    Background child = spawnTool(folder_, c.args, 4096);
+    finishTool(child);
+    const std::string err = e2e::readText(path(".stderr"));
+    std::filesystem::remove(path(".stderr"));
+    EXPECT_EQ(child.exitCode, 1) << err;
+    EXPECT_EQ(err.rfind(std::string("trolldyp: cannot write ") + c.output, 0), 0u) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_EQ(file(c.output), (Bytes{'o', 'l', 'd'}));
+    EXPECT_EQ(e2e::folderNames(folder_), before);
+    std::filesystem::remove(path(c.output));
+  }
 }
 
 // A tall picture passes through in bands: the memory used stays far below the picture's size.
