@@ -7,6 +7,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "frontend/terminal/sixel_encoder.h"
+
 namespace frontend::terminal {
 namespace {
 
@@ -130,6 +132,16 @@ void PictureView::show(const render::Frame& frame, const tty::Size& size, std::s
       size.columns == shownSize_.columns && size.rows == shownSize_.rows)
     return;
   const PictureGeometry g = pictureGeometry(kind_, size, cellWidth_, cellHeight_);
+  if (kind_ == GraphicsKind::Sixel) {
+    const std::vector<std::uint8_t> scaled = scaleNearest(frame, g.pixelWidth, g.pixelHeight);
+    std::string image;
+    if (appendSixelImage(image, scaled, g.pixelWidth, g.pixelHeight)) {
+      out += "\x1b[0m\x1b[H" + image;
+      shown_ = frame;
+      shownSize_ = size;
+      return;
+    }
+  }
 
   ChafaCanvasConfig* config = chafa_canvas_config_new();
   chafa_canvas_config_set_geometry(config, g.columns, g.rows);
@@ -141,14 +153,8 @@ void PictureView::show(const render::Frame& frame, const tty::Size& size, std::s
   ChafaCanvas* canvas = chafa_canvas_new(config);
   chafa_canvas_config_unref(config);
 
-  if (kind_ == GraphicsKind::Sixel) {
-    const std::vector<std::uint8_t> scaled = scaleNearest(frame, g.pixelWidth, g.pixelHeight);
-    chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGB8, scaled.data(), g.pixelWidth,
-                                 g.pixelHeight, g.pixelWidth * 3);
-  } else {
-    chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGB8, frame.rgb.data(), frame.width,
-                                 frame.height, frame.width * 3);
-  }
+  chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGB8, frame.rgb.data(), frame.width,
+                               frame.height, frame.width * 3);
   GString* printed = chafa_canvas_print(canvas, chafa_->termInfo);
   chafa_canvas_unref(canvas);
 

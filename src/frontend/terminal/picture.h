@@ -3,8 +3,9 @@
 //
 // The picture keeps the monitor's 4:3 proportions and takes the largest size that fits the
 // terminal (in pixel modes one row is left free below it, so that the image never scrolls the
-// screen). In sixel mode the frame is first scaled to that pixel size by repeating pixels, so
-// that every pixel sent is one of the frame's own.
+// screen). In sixel mode the frame is scaled to that pixel size by repeating pixels and sent by
+// our own encoder (sixel_encoder.h), so that every pixel shown is one of the frame's own; kitty,
+// iTerm2 and the symbols go through libchafa.
 #pragma once
 
 #include <memory>

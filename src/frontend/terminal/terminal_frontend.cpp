@@ -67,8 +67,9 @@ class TerminalFrontend final : public Frontend {
   void releaseHeldKeys();
   bool storeKeystroke(std::uint16_t keystroke);
   void updateTitle();
-  // Brings the terminal up to date with the machine's screen.
-  void show(Clock::time_point now);
+  // Brings the terminal up to date with the machine's screen; `waiting`: the program waits for a
+  // key (rather than computing).
+  void show(Clock::time_point now, bool waiting);
   // The next moment the screen changes by itself (a blink toggle), or a lone Esc is due.
   Clock::time_point nextChange(Clock::time_point now) const;
 
@@ -133,7 +134,7 @@ void TerminalFrontend::keyCheck() {
   if (now < nextFrame_) return;
   takeInput(std::nullopt);
   checkSignal();
-  show(now);
+  show(now, false);
 }
 
 void TerminalFrontend::idle() {
@@ -142,10 +143,10 @@ void TerminalFrontend::idle() {
   takeInput(std::nullopt);
   checkSignal();
   if (bios::keystrokesWaiting() > 0) return;
-  show(Clock::now());
+  show(Clock::now(), true);
   takeInput(nextChange(Clock::now()));
   checkSignal();
-  if (bios::keystrokesWaiting() == 0) show(Clock::now());
+  if (bios::keystrokesWaiting() == 0) show(Clock::now(), true);
 }
 
 void TerminalFrontend::keyWait() {
@@ -154,7 +155,7 @@ void TerminalFrontend::keyWait() {
   takeInput(std::nullopt);
   checkSignal();
   while (bios::keystrokesWaiting() == 0) {
-    show(Clock::now());
+    show(Clock::now(), true);
     takeInput(nextChange(Clock::now()));
     checkSignal();
   }
@@ -164,11 +165,11 @@ void TerminalFrontend::pause(std::uint32_t ms) {
   const Clock::time_point end = Clock::now() + milliseconds(ms);
   takeInput(std::nullopt);
   checkSignal();
-  if (Clock::now() >= nextFrame_) show(Clock::now());
+  if (Clock::now() >= nextFrame_) show(Clock::now(), false);
   for (Clock::time_point now = Clock::now(); now < end; now = Clock::now()) {
     takeInput(std::min(end, nextChange(now)));
     checkSignal();
-    if (Clock::now() >= nextFrame_) show(Clock::now());
+    if (Clock::now() >= nextFrame_) show(Clock::now(), false);
   }
 }
 
@@ -238,7 +239,7 @@ void TerminalFrontend::updateTitle() {
 
 // --- drawing ---------------------------------------------------------------------------------
 
-void TerminalFrontend::show(Clock::time_point now) {
+void TerminalFrontend::show(Clock::time_point now, bool waiting) {
   const pc::Machine& m = pc::machine();
   const bool graphics = m.ega.geometry.graphics;
   out_.clear();
@@ -255,7 +256,7 @@ void TerminalFrontend::show(Clock::time_point now) {
   if (graphics) {
     // While rows are computed the picture is drawn a few times a second; while the program waits
     // (the zoom window) whenever it changed.
-    if (now >= nextPicture_ || bios::keystrokesWaiting() == 0) {
+    if (waiting || now >= nextPicture_) {
       render::renderFrame(m, fonts_, render::Phase{}, frame_);
       picture_->show(frame_, size_, out_);
       nextPicture_ = Clock::now() + kPictureInterval;

@@ -1,0 +1,112 @@
+// Mode 10h in the terminal: the sixel image that the program sends, decoded with libsixel, is the
+// snapshot of the same screen scaled to the size it was drawn at; a terminal without graphics
+// gets the picture in block symbols.
+#include <gtest/gtest.h>
+#include <sixel.h>
+
+#include <optional>
+#include <set>
+
+#include "frontend/png/png_file.h"
+#include "frontend/terminal/picture.h"
+#include "terminal/terminal_support.h"
+
+namespace termtest {
+namespace {
+
+class TerminalPicture : public TerminalTest {};
+
+struct DecodedImage {
+  int width = 0;
+  int height = 0;
+  std::vector<unsigned> rgb;  // 0xRRGGBB a pixel
+};
+
+// The last complete sixel image (DCS … q … ST) in `output`.
+std::optional<DecodedImage> lastSixelImage(const std::string& output) {
+  const std::size_t end = output.rfind("\x1b\\");
+  if (end == std::string::npos) return std::nullopt;
+  const std::size_t start = output.rfind("\x1bP", end);
+  if (start == std::string::npos) return std::nullopt;
+  std::string sixel = output.substr(start, end + 2 - start);
+  unsigned char* pixels = nullptr;
+  unsigned char* palette = nullptr;
+  int width = 0, height = 0, colours = 0;
+  if (SIXEL_FAILED(sixel_decode_raw(reinterpret_cast<unsigned char*>(sixel.data()),
+                                    int(sixel.size()), &pixels, &width, &height, &palette, &colours,
+                                    nullptr)))
+    return std::nullopt;
+  DecodedImage image;
+  image.width = width;
+  image.height = height;
+  for (int i = 0; i < width * height; ++i) {
+    const unsigned char* c = palette + std::size_t(pixels[i]) * 3;
+    image.rgb.push_back(unsigned(c[0]) << 16 | unsigned(c[1]) << 8 | c[2]);
+  }
+  free(pixels);
+  free(palette);
+  return image;
+}
+
+bool near(unsigned a, unsigned b) {
+  for (int shift : {0, 8, 16}) {
+    const int d = int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF);
+    if (d < -3 || d > 3) return false;  // sixel colours are given in whole percent
+  }
+  return true;
+}
+
+TEST_F(TerminalPicture, TheSixelImageIsTheSnapshotAtTheDrawnSize) {
+  PtyTerminal terminal(25, 80);
+  startAndWaitFor(terminal, "{Esc}V{snap p.png}", "p.png",
+                  {{"TROLLDYP_TERMINAL_GRAPHICS", "sixel"}});
+  terminal.pump(300);
+  const auto image = lastSixelImage(terminal.output());
+  ASSERT_TRUE(image.has_value());
+  // 80 × 24 cells of 10 × 20 pixels (the terminal tells no cell size): 4:3 at 640 × 480.
+  const frontend::terminal::PictureGeometry g = frontend::terminal::pictureGeometry(
+      frontend::terminal::GraphicsKind::Sixel, {80, 25, 0, 0}, 0, 0);
+  EXPECT_EQ(g.pixelWidth, 640);
+  EXPECT_EQ(g.pixelHeight, 480);
+  ASSERT_EQ(image->width, g.pixelWidth);
+  ASSERT_EQ(image->height, g.pixelHeight);
+  std::string error;
+  const auto snap = png::readPng(path("p.png").string(), error);
+  ASSERT_TRUE(snap.has_value()) << error;
+  ASSERT_EQ(snap->width, 640);
+  ASSERT_EQ(snap->height, 350);
+  int mismatches = 0;
+  for (int y = 0; y < image->height; ++y)
+    for (int x = 0; x < image->width; ++x) {
+      const render::Rgb want =
+          snap->at(x * snap->width / image->width, y * snap->height / image->height);
+      const unsigned got = image->rgb[std::size_t(y * image->width + x)];
+      if (!near(got, packed(want)) && mismatches++ == 0)
+        ADD_FAILURE() << "first at " << x << "," << y << ": " << std::hex << got << ", snapshot "
+                      << packed(want);
+    }
+  EXPECT_EQ(mismatches, 0);
+}
+
+TEST_F(TerminalPicture, WithoutGraphicsThePictureIsDrawnInBlockSymbols) {
+  PtyTerminal terminal(25, 80);
+  startAndWaitFor(terminal, "{Esc}V{snap p.png}", "p.png");
+  terminal.pump(300);
+  EXPECT_EQ(terminal.output().find("\x1bP"), std::string::npos);
+  // 4:3 in cells of 1:2: 66 columns wide, 25 rows high; block symbols, many colours.
+  int blocks = 0;
+  std::set<unsigned> colours;
+  for (int row = 0; row < 25; ++row)
+    for (int column = 0; column < 80; ++column) {
+      const EmulatorCell cell = terminal.cell(row, column);
+      if (cell.text != " ") ++blocks;
+      colours.insert(cell.foreground);
+      colours.insert(cell.background);
+    }
+  EXPECT_GT(blocks, 500);
+  EXPECT_GE(colours.size(), 8u);
+  EXPECT_FALSE(terminal.cursorVisible());
+}
+
+}  // namespace
+}  // namespace termtest
