@@ -19,13 +19,16 @@
 #include "frontend/sdl/close_question.h"
 #include "frontend/sdl/frame_worker.h"
 #include "frontend/sdl/keyboard_map.h"
+#include "frontend/sdl/mouse_input.h"
 #include "frontend/sdl/screenshot.h"
 #include "frontend/sdl/title_notes.h"
 #include "frontend/sdl/window.h"
 #include "platform/bios_data_area.h"
 #include "platform/bios_keyboard.h"
+#include "platform/choice_query.h"
 #include "platform/machine.h"
 #include "platform/unsaved_query.h"
+#include "platform/zoom_query.h"
 
 namespace frontend::sdl {
 namespace {
@@ -106,6 +109,9 @@ class SdlFrontend final : public Frontend {
   void act(const KeyAction& action);
   void deliver(std::uint16_t keystroke);
   void releaseHeldKeys();
+  // Hands the keyboard buffer the next keystroke of a pointer gesture, when the buffer is empty
+  // and no typed key waits before it; true when it did.
+  bool handGestureKey();
   bool storeKeystroke(std::uint16_t keystroke);
   // A close request: ends the run at once, or after a yes while the picture holds unsaved rows.
   void confirmClose();
@@ -135,6 +141,7 @@ class SdlFrontend final : public Frontend {
   Window window_;
   Bell bell_;
   KeyboardMap keyboard_;
+  MouseInput mouse_;
   BlinkClock blink_;
   std::unique_ptr<FrameWorker> worker_;  // after fonts_: renders with them
 
@@ -242,7 +249,7 @@ void SdlFrontend::idle() {
   notePrinter();
   releaseHeldKeys();
   pumpEvents();
-  if (bios::keystrokesWaiting() > 0) return;
+  if (handGestureKey() || bios::keystrokesWaiting() > 0) return;
   showNow(false);
   waitForEvents(nextChange(Clock::now()));
   if (bios::keystrokesWaiting() == 0) showNow(false);
@@ -254,6 +261,7 @@ void SdlFrontend::keyWait() {
   releaseHeldKeys();
   pumpEvents();
   while (bios::keystrokesWaiting() == 0) {
+    if (handGestureKey()) break;
     showNow(false);
     waitForEvents(nextChange(Clock::now()));
   }
@@ -275,6 +283,7 @@ void SdlFrontend::pause(std::uint32_t ms) {
 void SdlFrontend::pumpEvents() {
   SDL_Event event;
   while (SDL_PollEvent(&event)) handle(event);
+  mouse_.updatePointer(window_, Clock::now());
   if (redrawWanted_) {
     redrawWanted_ = false;
     window_.redraw();
@@ -292,6 +301,7 @@ void SdlFrontend::waitForEvents(Clock::time_point until) {
 
 void SdlFrontend::handle(const SDL_Event& event) {
   actions_.clear();
+  if (mouse_.handle(event, window_)) return;
   switch (event.type) {
     case SDL_QUIT: confirmClose(); break;
     case SDL_WINDOWEVENT:
@@ -315,7 +325,11 @@ void SdlFrontend::handle(const SDL_Event& event) {
 
 void SdlFrontend::act(const KeyAction& action) {
   switch (action.kind) {
-    case KeyAction::Kind::Keystroke: deliver(action.keystroke); break;
+    case KeyAction::Kind::Keystroke:
+      // A key typed on the keyboard wins over the keys of a pointer gesture still waiting.
+      mouse_.gestures().cancel();
+      deliver(action.keystroke);
+      break;
     case KeyAction::Kind::ToggleScrollLock: bios::toggleScrollLock(); break;
     case KeyAction::Kind::ToggleFullScreen: window_.toggleFullScreen(); break;
     case KeyAction::Kind::Screenshot: takeScreenshot(); break;
@@ -337,6 +351,15 @@ void SdlFrontend::releaseHeldKeys() {
   while (!heldKeys_.empty() && storeKeystroke(heldKeys_.front())) heldKeys_.pop_front();
 }
 
+bool SdlFrontend::handGestureKey() {
+  if (scriptTyping() || !heldKeys_.empty() || bios::keystrokesWaiting() > 0) return false;
+  std::string planned;
+  const auto key = mouse_.gestures().next(pc::zoomView(), pc::choiceView(), bda::scrollLock(),
+                                          logKeys_ ? &planned : nullptr);
+  if (!planned.empty()) std::fprintf(stderr, "trolldyp: %s\n", planned.c_str());
+  return key && storeKeystroke(*key);
+}
+
 bool SdlFrontend::storeKeystroke(std::uint16_t keystroke) {
   if (!bios::storeKeystroke(keystroke)) return false;
   if (logKeys_) std::fprintf(stderr, "trolldyp: key %04x\n", keystroke);
@@ -347,6 +370,8 @@ void SdlFrontend::confirmClose() {
   if (!pc::pictureUnsaved()) throw pc::ExitRequest{0};
   if (shown_.width == 0)
     render::renderFrame(pc::machine(), fonts_, blink_.phase(Clock::now()), shown_);
+  // The question takes every event while it shows: the pointer must show for its answers.
+  mouse_.questionOpens();
   if (askBeforeClosing(window_, shown_, fonts_, bda::videoMode() == 7)) throw pc::ExitRequest{0};
   // No: the window shows the screen again, as it was.
   window_.present(shown_.width, shown_.height, shown_.rgb.data());
@@ -379,7 +404,9 @@ void SdlFrontend::updateTitle() {
   if (!note_.empty() && Clock::now() >= noteEnds_) note_.clear();
   std::string title = "TROLLDYP";
   if (bda::scrollLock()) title += " [Scroll Lock]";
+  // A note stands in for the coordinates under the pointer while it lasts.
   if (!note_.empty()) title += " - " + note_;
+  else title += mouse_.titleCoordinates();
   window_.setTitle(title);
 }
 
@@ -411,6 +438,7 @@ void SdlFrontend::showInBackground(Clock::time_point begin) {
 Clock::time_point SdlFrontend::nextChange(Clock::time_point now) const {
   Clock::time_point next = blink_.nextToggle(now);
   if (!note_.empty()) next = std::min(next, noteEnds_);
+  next = std::min(next, mouse_.nextChange());
   return next;
 }
 

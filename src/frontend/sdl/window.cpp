@@ -178,6 +178,32 @@ void Window::toggleFullScreen() {
   redraw();
 }
 
+bool Window::fullScreen() const {
+  return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+std::optional<FramePoint> Window::framePoint(int x, int y) const {
+  if (!window_ || !renderer_ || frameWidth_ <= 0 || frameHeight_ <= 0) return std::nullopt;
+  // The renderer may draw at a finer pixel grid than the window's coordinates (high DPI).
+  int windowWidth = 0, windowHeight = 0, outWidth = 0, outHeight = 0;
+  SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
+  SDL_GetRendererOutputSize(renderer_, &outWidth, &outHeight);
+  if (windowWidth <= 0 || windowHeight <= 0) return std::nullopt;
+  const long px = long(x) * outWidth / windowWidth;
+  const long py = long(y) * outHeight / windowHeight;
+  const SDL_Rect to = destination();
+  if (to.w <= 0 || to.h <= 0) return std::nullopt;
+  const long fx = px >= to.x ? (px - to.x) * frameWidth_ / to.w : -1;
+  const long fy = py >= to.y ? (py - to.y) * frameHeight_ / to.h : -1;
+  FramePoint point;
+  point.inside = fx >= 0 && fx < frameWidth_ && fy >= 0 && fy < frameHeight_;
+  point.x = static_cast<int>(std::clamp<long>(fx, 0, frameWidth_ - 1));
+  point.y = static_cast<int>(std::clamp<long>(fy, 0, frameHeight_ - 1));
+  point.frameWidth = frameWidth_;
+  point.frameHeight = frameHeight_;
+  return point;
+}
+
 void Window::setTitle(const std::string& title) {
   if (!window_ || title == title_) return;
   title_ = title;
@@ -196,19 +222,10 @@ void Window::setTitle(const std::string& title) {
 }
 
 bool Window::framePoint(int windowX, int windowY, int& frameX, int& frameY) const {
-  if (!window_ || !renderer_ || frameWidth_ <= 0 || frameHeight_ <= 0) return false;
-  int windowWidth = 0, windowHeight = 0, outWidth = 0, outHeight = 0;
-  SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
-  SDL_GetRendererOutputSize(renderer_, &outWidth, &outHeight);
-  if (windowWidth <= 0 || windowHeight <= 0) return false;
-  // Window coordinates to drawable pixels (they differ on high-density displays).
-  const long x = long(windowX) * outWidth / windowWidth;
-  const long y = long(windowY) * outHeight / windowHeight;
-  const SDL_Rect to = destination();
-  if (to.w <= 0 || to.h <= 0 || x < to.x || y < to.y || x >= to.x + to.w || y >= to.y + to.h)
-    return false;
-  frameX = static_cast<int>((x - to.x) * frameWidth_ / to.w);
-  frameY = static_cast<int>((y - to.y) * frameHeight_ / to.h);
+  const std::optional<FramePoint> point = framePoint(windowX, windowY);
+  if (!point || !point->inside) return false;
+  frameX = point->x;
+  frameY = point->y;
   return true;
 }
 

@@ -10,9 +10,18 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace frontend::sdl {
+
+// A point of the window in the frame's pixels: clamped into the frame, with `inside` telling
+// whether it lay over the frame rather than over a black bar or beyond the window.
+struct FramePoint {
+  int x = 0, y = 0;
+  bool inside = false;
+  int frameWidth = 0, frameHeight = 0;
+};
 
 struct WindowOptions {
   int scale = 2;              // window pixels per frame pixel (per 640 × 480 with 4:3)
@@ -38,7 +47,12 @@ class Window {
   void resetTextures();
 
   void toggleFullScreen();
+  bool fullScreen() const;
   void setTitle(const std::string& title);
+
+  // The frame pixel under a point of the window (SDL's window coordinates), clamped into the
+  // frame; nothing before the first frame.
+  std::optional<FramePoint> framePoint(int x, int y) const;
 
   // The frame pixel under a point of the window (in SDL's window coordinates, as mouse events
   // give them); false outside the frame.
