@@ -220,7 +220,7 @@ void savePicture() {
 }
 
 void loadPicture() {
-  offerSave();
+  if (!offerSave()) return;
   collectFileList();
   if (fileList.count == 0) {
     errorBox("Ingen TDP-filer funnet"_cp);

@@ -7,7 +7,10 @@
 
 void savePicture();
 void loadPicture();
-void offerSave();
+// The question before an unsaved picture is replaced. Returns 1 when the command that asks may go
+// ahead: the picture was saved, N was answered, or nothing was unsaved; 0 when J was answered and
+// no save completed, so the picture is still unsaved and must stay as it is.
+int offerSave();
 
 // The file name of a picture name: its name part (drive, directory and extension removed, leading
 // blanks skipped), ".TDP" appended, upper case. "test" gives "TEST.TDP", "b:x.dat" gives "X.TDP".

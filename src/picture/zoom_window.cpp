@@ -261,6 +261,6 @@ void runZoomWindow(const PixelSteps& frame, const std::uint8_t (&palette)[16]) {
   if (key == kKeyEsc) return;
   const ZoomedWindow next = zoomedWindow(z, frame);
   if (!usableWindow(next)) return;
-  offerSave();
+  if (!offerSave()) return;
   commitZoom(next);
 }

@@ -1,6 +1,10 @@
 #include "platform/bios_keyboard.h"
 
+#include <cstdio>
+#include <string>
+
 #include "platform/bios_data_area.h"
+#include "platform/diagnostics.h"
 #include "platform/machine.h"
 
 namespace bios {
@@ -49,6 +53,16 @@ std::optional<std::uint16_t> oldestKeystroke(pc::Hardware& hw) {
   return bda::readWord(hw, head);
 }
 
+// A keystroke for the log: the word, and its character where it is printable ASCII.
+std::string describe(std::uint16_t keystroke) {
+  char text[32];
+  const int character = keystroke & 0xFF;
+  if (character >= 0x20 && character < 0x7F)
+    std::snprintf(text, sizeof text, "%04Xh '%c'", keystroke, character);
+  else std::snprintf(text, sizeof text, "%04Xh", keystroke);
+  return text;
+}
+
 }  // namespace
 
 // INT 16h AH=01h: keystroke status.
@@ -83,9 +97,14 @@ bool storeKeystroke(std::uint16_t keystroke) {
   const Ring r = ring(m);
   const std::uint16_t tail = bda::readWord(m, bda::kKeyboardTail);
   const std::uint16_t next = advance(r, tail);
-  if (next == bda::readWord(m, bda::kKeyboardHead)) return false;  // full: one word stays free
+  if (next == bda::readWord(m, bda::kKeyboardHead)) {  // full: one word stays free
+    TROLLDYP_LOG(pc::kLogKeys, "keystroke %s: the keyboard buffer is full; dropped",
+                 describe(keystroke).c_str());
+    return false;
+  }
   bda::writeWord(m, tail, keystroke);
   bda::writeWord(m, bda::kKeyboardTail, next);
+  TROLLDYP_LOG(pc::kLogKeys, "keystroke %s stored", describe(keystroke).c_str());
   return true;
 }
 

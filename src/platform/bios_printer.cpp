@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/diagnostics.h"
 #include "platform/machine.h"
 
 namespace bios {
@@ -28,7 +29,11 @@ void giveUp(pc::PrinterPort& port, int error) {
 std::uint8_t printCharacter(std::uint16_t printer, std::uint8_t character) {
   pc::Machine& m = pc::machine();
   ++m.counters.printer;
-  if (printer != 0) return kPrinterFailed;  // only LPT1 is attached
+  if (printer != 0) {  // only LPT1 is attached
+    TROLLDYP_LOG(pc::kLogInt, "INT 17h AH=00h DX=%u: no such printer (only LPT1); status 29h",
+                 printer);
+    return kPrinterFailed;
+  }
   pc::PrinterPort& port = m.printer;
   if (port.failed) return kPrinterFailed;
   if (!port.file) {

@@ -217,7 +217,13 @@ void scroll(pc::Hardware& hw, bool up, std::uint8_t lines, std::uint8_t attribut
 // INT 10h AH=00h: set video mode.
 void setVideoMode(std::uint8_t mode) {
   pc::Machine& m = countCall(0x00);
-  if (!factsOf(m).showsMode(mode)) return;
+  if (!factsOf(m).showsMode(mode)) {
+    TROLLDYP_LOG(pc::kLogInt,
+                 "INT 10h AH=00h AL=%02Xh: a mode the %s adapter does not provide; "
+                 "nothing changes",
+                 mode, factsOf(m).name);
+    return;
+  }
   pc::EgaAdapter& ega = m.ega;
   ega.geometry = layoutFor(m, mode);
   const pc::DisplayGeometry& g = ega.geometry;
@@ -304,7 +310,14 @@ void teletype(std::uint8_t character, std::uint8_t page, std::uint8_t colour) {
   (void)page;
   (void)colour;
   pc::Machine& m = countCall(0x0E);
-  if (character == 0x07 && m.host) m.host->bell();
+  if (character != 0x07) {
+    TROLLDYP_LOG(pc::kLogInt,
+                 "INT 10h AH=0Eh AL=%02Xh: teletype output other than the bell is "
+                 "not provided; ignored",
+                 character);
+    return;
+  }
+  if (m.host) m.host->bell();
 }
 
 // INT 10h AH=0Fh: get current video state.
@@ -318,16 +331,28 @@ VideoState getVideoState() {
 // attribute controller; other numbers above 0Fh are ignored.
 void setPaletteRegister(std::uint8_t index, std::uint8_t value) {
   pc::Machine& m = countCall(0x10);
-  if (!factsOf(m).egaBios) return;
+  if (!factsOf(m).egaBios) {
+    TROLLDYP_LOG(pc::kLogInt, "INT 10h AX=1000h: not provided without an EGA BIOS (%s); ignored",
+                 factsOf(m).name);
+    return;
+  }
   const auto colour = static_cast<std::uint8_t>(value & 0x3F);
   if (index < 16) m.ega.attribute.palette[index] = colour;
   else if (index == 0x11) m.ega.attribute.overscan = colour;
+  else
+    TROLLDYP_LOG(pc::kLogInt, "INT 10h AX=1000h BL=%02Xh: no such palette register; ignored",
+                 index);
 }
 
 // INT 10h AX=1002h: set all palette registers and the overscan register.
 void setAllPaletteRegisters(const std::uint8_t* registers17) {
   pc::Machine& m = countCall(0x10);
-  if (!factsOf(m).egaBios || registers17 == nullptr) return;
+  if (!factsOf(m).egaBios) {
+    TROLLDYP_LOG(pc::kLogInt, "INT 10h AX=1002h: not provided without an EGA BIOS (%s); ignored",
+                 factsOf(m).name);
+    return;
+  }
+  if (registers17 == nullptr) return;
   for (std::size_t i = 0; i < 16; ++i) m.ega.attribute.palette[i] = registers17[i] & 0x3F;
   m.ega.attribute.overscan = registers17[16] & 0x3F;
 }
@@ -338,7 +363,13 @@ void loadRom8x8Font(std::uint8_t block) {
   (void)block;
   pc::Machine& m = countCall(0x11);
   pc::DisplayGeometry& g = m.ega.geometry;
-  if (!factsOf(m).egaBios || g.graphics) return;
+  if (!factsOf(m).egaBios || g.graphics) {
+    TROLLDYP_LOG(pc::kLogInt,
+                 "INT 10h AX=1112h: provided in the text modes of an EGA BIOS only "
+                 "(%s, mode %02Xh); ignored",
+                 factsOf(m).name, bda::readByte(m, bda::kVideoMode));
+    return;
+  }
   g.charHeight = 8;
   g.rows = static_cast<std::uint16_t>(g.height / g.charHeight);
   bda::writeByte(m, bda::kRowsMinusOne, static_cast<std::uint8_t>(g.rows - 1));
@@ -356,6 +387,10 @@ EgaInformation getEgaInformation() {
   EgaInformation info;
   const pc::AdapterFacts& facts = factsOf(m);
   if (!facts.egaBios) {
+    TROLLDYP_LOG(pc::kLogInt,
+                 "INT 10h AH=12h BL=10h: not provided without an EGA BIOS (%s); "
+                 "registers unchanged",
+                 facts.name);
     info.bl = 0x10;  // no EGA BIOS: BL comes back as it went in
     return info;
   }
@@ -369,7 +404,13 @@ EgaInformation getEgaInformation() {
 // INT 10h AH=12h BL=30h: select vertical resolution for text modes.
 bool selectScanLines(std::uint8_t code) {
   pc::Machine& m = countCall(0x12);
-  if (!factsOf(m).selectableScanLines || code > 2) return false;
+  if (!factsOf(m).selectableScanLines || code > 2) {
+    TROLLDYP_LOG(pc::kLogInt,
+                 "INT 10h AH=12h BL=30h AL=%02Xh: provided by a VGA BIOS for AL 0..2 "
+                 "only (%s); nothing changes",
+                 code, factsOf(m).name);
+    return false;
+  }
   static constexpr std::array<std::uint8_t, 3> kFlags{bda::kVga200LinesBit, 0,
                                                       bda::kVga400LinesBit};
   const std::uint8_t others =
@@ -382,6 +423,9 @@ bool selectScanLines(std::uint8_t code) {
 DisplayCombination readDisplayCombination() {
   pc::Machine& m = countCall(0x1A);
   const pc::DisplayCombinationAnswer& answer = factsOf(m).displayCombination;
+  if (answer.al == 0)
+    TROLLDYP_LOG(pc::kLogInt, "INT 10h AX=1A00h: not provided by this BIOS (%s); AL stays 00h",
+                 factsOf(m).name);
   return {answer.al, answer.bl, answer.bh};
 }
 

@@ -11,6 +11,7 @@
 
 #include "platform/bios_keyboard.h"
 #include "platform/cp865.h"
+#include "platform/diagnostics.h"
 #include "platform/dos_temporaries.h"
 #include "platform/machine.h"
 
@@ -97,10 +98,10 @@ Result attach(pc::Machine& m, std::uint16_t handle, const std::string& hostName,
 
 int descriptorOf(const pc::DosFile& file) { return fileno(file.host); }
 
-}  // namespace
+// --- the file functions (logged by the entry points below) ---------------------------------------
 
 // INT 21h AH=3Ch: create or truncate a file.
-Result createFile(std::string_view name) {
+Result createFileCall(std::string_view name) {
   pc::Machine& m = countCall(kCreate);
   const auto dosName = canonicalName(name);
   if (!dosName) return failure(kPathNotFound);
@@ -121,7 +122,7 @@ Result createFile(std::string_view name) {
 }
 
 // INT 21h AH=3Dh: open an existing file.
-Result openFile(std::string_view name, std::uint8_t access) {
+Result openFileCall(std::string_view name, std::uint8_t access) {
   pc::Machine& m = countCall(kOpen);
   const std::uint8_t mode = access & 0x07;
   if (mode > 2 || (access & 0x08) != 0) return failure(kInvalidAccessCode);
@@ -136,7 +137,7 @@ Result openFile(std::string_view name, std::uint8_t access) {
 }
 
 // INT 21h AH=3Eh: close a file handle.
-Result closeFile(std::uint16_t handle) {
+Result closeFileCall(std::uint16_t handle) {
   pc::DosFile* file = openFileOf(countCall(kClose), handle);
   if (!file) return failure(kInvalidHandle);
   const bool closed = std::fclose(file->host) == 0;
@@ -145,7 +146,7 @@ Result closeFile(std::uint16_t handle) {
 }
 
 // INT 21h AH=3Fh: read from a file handle.
-Result readFile(std::uint16_t handle, void* buffer, std::uint16_t count) {
+Result readFileCall(std::uint16_t handle, void* buffer, std::uint16_t count) {
   pc::DosFile* file = openFileOf(countCall(kRead), handle);
   if (!file) return failure(kInvalidHandle);
   if (file->access == 1) return failure(kAccessDenied);
@@ -162,7 +163,7 @@ Result readFile(std::uint16_t handle, void* buffer, std::uint16_t count) {
 }
 
 // INT 21h AH=40h: write to a file handle.
-Result writeFile(std::uint16_t handle, const void* buffer, std::uint16_t count) {
+Result writeFileCall(std::uint16_t handle, const void* buffer, std::uint16_t count) {
   pc::DosFile* file = openFileOf(countCall(kWrite), handle);
   if (!file) return failure(kInvalidHandle);
   if (file->access == 0) return failure(kAccessDenied);
@@ -184,7 +185,7 @@ Result writeFile(std::uint16_t handle, const void* buffer, std::uint16_t count) 
 }
 
 // INT 21h AH=42h: move the file pointer.
-Result seekFile(std::uint16_t handle, std::int32_t offset, std::uint8_t origin) {
+Result seekFileCall(std::uint16_t handle, std::int32_t offset, std::uint8_t origin) {
   pc::DosFile* file = openFileOf(countCall(kSeek), handle);
   if (!file) return failure(kInvalidHandle);
   const int fd = descriptorOf(*file);
@@ -208,7 +209,7 @@ Result seekFile(std::uint16_t handle, std::int32_t offset, std::uint8_t origin) 
 }
 
 // INT 21h AH=5Ah: create a file of a unique name.
-Result createTemporaryFile(std::string& name) {
+Result createTemporaryFileCall(std::string& name) {
   pc::Machine& m = countCall(kCreateTemporary);
   const auto handle = freeHandle(m);
   if (!handle) return failure(kTooManyOpenFiles);
@@ -232,10 +233,95 @@ Result createTemporaryFile(std::string& name) {
 }
 
 // INT 21h AH=68h: commit a file.
-Result commitFile(std::uint16_t handle) {
+Result commitFileCall(std::uint16_t handle) {
   pc::DosFile* file = openFileOf(countCall(kCommit), handle);
   if (!file) return failure(kInvalidHandle);
   return ::fsync(descriptorOf(*file)) == 0 ? success(0) : failure(kAccessDenied);
+}
+
+// A call's result for the log: its value, or the DOS error.
+std::string outcome(const Result& r, const char* value) {
+  char text[64];
+  if (r.ok()) {
+    std::snprintf(text, sizeof text, "%s %u", value, static_cast<unsigned>(r.value));
+    return text;
+  }
+  const char* meaning = "";
+  switch (r.error) {
+    case kInvalidFunction: meaning = ", invalid function"; break;
+    case kFileNotFound: meaning = ", file not found"; break;
+    case kPathNotFound: meaning = ", path not found"; break;
+    case kTooManyOpenFiles: meaning = ", too many open files"; break;
+    case kAccessDenied: meaning = ", access denied"; break;
+    case kInvalidHandle: meaning = ", invalid handle"; break;
+    case kInvalidAccessCode: meaning = ", invalid access code"; break;
+    default: break;
+  }
+  std::snprintf(text, sizeof text, "error %u%s", static_cast<unsigned>(r.error), meaning);
+  return text;
+}
+
+std::string shown(std::string_view name) { return cp865::toUtf8(name); }
+
+}  // namespace
+
+// --- entry points: each file function, and its call and result in the log (TROLLDYP_LOG=files) ---
+
+Result createFile(std::string_view name) {
+  const Result r = createFileCall(name);
+  TROLLDYP_LOG(pc::kLogFiles, "INT 21h AH=3Ch create \"%s\": %s", shown(name).c_str(),
+               outcome(r, "handle").c_str());
+  return r;
+}
+
+Result openFile(std::string_view name, std::uint8_t access) {
+  const Result r = openFileCall(name, access);
+  TROLLDYP_LOG(pc::kLogFiles, "INT 21h AH=3Dh open \"%s\" access %02Xh: %s", shown(name).c_str(),
+               access, outcome(r, "handle").c_str());
+  return r;
+}
+
+Result closeFile(std::uint16_t handle) {
+  const Result r = closeFileCall(handle);
+  TROLLDYP_LOG(pc::kLogFiles, "INT 21h AH=3Eh close handle %u: %s", handle,
+               r.ok() ? "closed" : outcome(r, "").c_str());
+  return r;
+}
+
+Result readFile(std::uint16_t handle, void* buffer, std::uint16_t count) {
+  const Result r = readFileCall(handle, buffer, count);
+  TROLLDYP_LOG(pc::kLogFiles, "INT 21h AH=3Fh read handle %u, %u bytes: %s", handle, count,
+               outcome(r, "bytes read").c_str());
+  return r;
+}
+
+Result writeFile(std::uint16_t handle, const void* buffer, std::uint16_t count) {
+  const Result r = writeFileCall(handle, buffer, count);
+  TROLLDYP_LOG(pc::kLogFiles, "INT 21h AH=40h write handle %u, %u bytes: %s", handle, count,
+               outcome(r, "bytes written").c_str());
+  return r;
+}
+
+Result seekFile(std::uint16_t handle, std::int32_t offset, std::uint8_t origin) {
+  const Result r = seekFileCall(handle, offset, origin);
+  TROLLDYP_LOG(pc::kLogFiles, "INT 21h AH=42h seek handle %u to %ld from %u: %s", handle,
+               static_cast<long>(offset), origin, outcome(r, "position").c_str());
+  return r;
+}
+
+Result createTemporaryFile(std::string& name) {
+  const Result r = createTemporaryFileCall(name);
+  TROLLDYP_LOG(pc::kLogFiles, "INT 21h AH=5Ah create a temporary file: %s%s%s%s",
+               outcome(r, "handle").c_str(), r.ok() ? " \"" : "", r.ok() ? name.c_str() : "",
+               r.ok() ? "\"" : "");
+  return r;
+}
+
+Result commitFile(std::uint16_t handle) {
+  const Result r = commitFileCall(handle);
+  TROLLDYP_LOG(pc::kLogFiles, "INT 21h AH=68h commit handle %u: %s", handle,
+               r.ok() ? "committed" : outcome(r, "").c_str());
+  return r;
 }
 
 // INT 28h: DOS idle, issued while the program waits for a key.

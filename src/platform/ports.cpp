@@ -5,6 +5,7 @@
 // is set and at 3B4h/3B5h/3BAh in monochrome operation (mode 7); the other set is not decoded.
 #include "platform/ports.h"
 
+#include "platform/diagnostics.h"
 #include "platform/machine.h"
 
 namespace pc {
@@ -52,11 +53,27 @@ RegisterSlot crtcRegister(CrtController& c) {
   }
 }
 
-void store(RegisterSlot slot, std::uint8_t value) {
-  if (slot.reg) *slot.reg = value & slot.bits;
+// The adapter's register blocks, for the log.
+struct RegisterBlock {
+  const char* name;
+  std::uint8_t index;
+};
+
+void store(RegisterSlot slot, std::uint8_t value, RegisterBlock block) {
+  if (slot.reg) {
+    *slot.reg = value & slot.bits;
+    return;
+  }
+  TROLLDYP_LOG(kLogPorts, "OUT %s register %02Xh, %02Xh: not a register of the adapter; ignored",
+               block.name, block.index, value);
 }
 
-std::uint8_t load(RegisterSlot slot) { return slot.reg ? *slot.reg : kUnusedPort; }
+std::uint8_t load(RegisterSlot slot, RegisterBlock block) {
+  if (slot.reg) return *slot.reg;
+  TROLLDYP_LOG(kLogPorts, "IN %s register %02Xh: not a register of the adapter; FFh", block.name,
+               block.index);
+  return kUnusedPort;
+}
 
 // The ports of the CRT controller and input status register the current mode decodes.
 struct CrtcPorts {
@@ -75,14 +92,20 @@ void outb(std::uint16_t port, std::uint8_t value) {
   EgaAdapter& ega = machine().ega;
   switch (port) {
     case kSequencerIndexPort: ega.sequencer.index = value & 0x07; return;
-    case kSequencerDataPort: store(sequencerRegister(ega.sequencer), value); return;
+    case kSequencerDataPort:
+      store(sequencerRegister(ega.sequencer), value, {"sequencer", ega.sequencer.index});
+      return;
     case kGraphicsIndexPort: ega.graphics.index = value & 0x0F; return;
-    case kGraphicsDataPort: store(graphicsRegister(ega.graphics), value); return;
+    case kGraphicsDataPort:
+      store(graphicsRegister(ega.graphics), value, {"graphics controller", ega.graphics.index});
+      return;
     default: break;
   }
   const CrtcPorts crtc = crtcPorts(ega);
   if (port == crtc.index) ega.crtc.index = value & 0x1F;
-  else if (port == crtc.data) store(crtcRegister(ega.crtc), value);
+  else if (port == crtc.data)
+    store(crtcRegister(ega.crtc), value, {"CRT controller", ega.crtc.index});
+  else TROLLDYP_LOG(kLogPorts, "OUT %04Xh, %02Xh: no such port here; ignored", port, value);
 }
 
 // OUT DX, AX: AL to the port, AH to the next one.
@@ -96,19 +119,22 @@ std::uint8_t inb(std::uint16_t port) {
   EgaAdapter& ega = machine().ega;
   switch (port) {
     case kSequencerIndexPort: return ega.sequencer.index;
-    case kSequencerDataPort: return load(sequencerRegister(ega.sequencer));
+    case kSequencerDataPort:
+      return load(sequencerRegister(ega.sequencer), {"sequencer", ega.sequencer.index});
     case kGraphicsIndexPort: return ega.graphics.index;
-    case kGraphicsDataPort: return load(graphicsRegister(ega.graphics));
+    case kGraphicsDataPort:
+      return load(graphicsRegister(ega.graphics), {"graphics controller", ega.graphics.index});
     default: break;
   }
   const CrtcPorts crtc = crtcPorts(ega);
   if (port == crtc.index) return ega.crtc.index;
-  if (port == crtc.data) return load(crtcRegister(ega.crtc));
+  if (port == crtc.data) return load(crtcRegister(ega.crtc), {"CRT controller", ega.crtc.index});
   if (port == crtc.status) {
     // Display enable and vertical retrace come and go with every read, so any wait ends.
     ega.inputStatus ^= 0x01 | kVerticalRetraceBit;
     return ega.inputStatus;
   }
+  TROLLDYP_LOG(kLogPorts, "IN %04Xh: no such port here; FFh", port);
   return kUnusedPort;
 }
 

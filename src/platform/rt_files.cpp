@@ -4,6 +4,8 @@
 #include <array>
 #include <climits>
 
+#include "platform/cp865.h"
+#include "platform/diagnostics.h"
 #include "platform/dos.h"
 #include "platform/machine.h"
 #include "platform/rt.h"
@@ -81,7 +83,10 @@ int close(int handle) {
 bool fileExists(const char* name) {
   ++pc::machine().counters.dos[kGetAttributes];
   if (!name) return false;
-  return dos::findHostFile(name).has_value();
+  const bool exists = dos::findHostFile(name).has_value();
+  TROLLDYP_LOG(pc::kLogFiles, "INT 21h AH=43h attributes of \"%s\": %s",
+               cp865::toUtf8(name).c_str(), exists ? "ordinary file" : "error 2, file not found");
+  return exists;
 }
 
 // --- directory search ----------------------------------------------------------------------------
@@ -138,10 +143,16 @@ bool matches(const EntryForm& pattern, const EntryForm& name) {
   return true;
 }
 
-int deliver(FindBlock& block) {
-  if (block.next >= block.entries.size()) return -1;
-  block.name = block.entries[block.next++];
-  return 0;
+// Hands out the next entry; the call (findfirst with its pattern, or findnext) goes to the log.
+int deliver(FindBlock& block, const char* pattern = nullptr) {
+  const bool found = block.next < block.entries.size();
+  if (found) block.name = block.entries[block.next++];
+  TROLLDYP_LOG(pc::kLogFiles, "INT 21h AH=%s%s%s: %s%s%s",
+               pattern ? "4Eh find first \"" : "4Fh find next",
+               pattern ? cp865::toUtf8(pattern).c_str() : "", pattern ? "\"" : "",
+               found ? "\"" : "error 18, no more files",
+               found ? cp865::toUtf8(block.name).c_str() : "", found ? "\"" : "");
+  return found ? 0 : -1;
 }
 
 }  // namespace
@@ -152,7 +163,11 @@ int findFirst(const char* pattern, std::uint8_t attributes, FindBlock& block) {
   block = FindBlock{};
   if (!pattern) return -1;
   const auto wanted = patternForm(pattern);
-  if (!wanted) return -1;
+  if (!wanted) {
+    TROLLDYP_LOG(pc::kLogFiles, "INT 21h AH=4Eh find first \"%s\": error 3, path not found",
+                 cp865::toUtf8(pattern).c_str());
+    return -1;
+  }
   const bool directoriesToo = (attributes & kDirectoryAttribute) != 0;
   for (const dos::DirectoryEntry& entry : dos::listDirectory()) {
     if (entry.directory && !directoriesToo) continue;
@@ -160,7 +175,7 @@ int findFirst(const char* pattern, std::uint8_t attributes, FindBlock& block) {
       continue;  // test.tdp and TEST.TDP
     if (matches(*wanted, entryForm(entry.dosName))) block.entries.push_back(entry.dosName);
   }
-  return deliver(block);
+  return deliver(block, pattern);
 }
 
 // findnext(): INT 21h AH=4Fh.

@@ -130,8 +130,8 @@ void runMainMenu() {
       }
     }
     winClose();
-    if (menu.selected == kQuitItem) quit = 1;
+    // Quitting asks about an unsaved picture first; a J whose save did not complete stays here.
+    if (menu.selected == kQuitItem) quit = offerSave();
     else runItem(menu.selected);
   }
-  offerSave();
 }

@@ -102,7 +102,7 @@ int editRealField(void* value, int width, int attribute, int exitOnEdge, int exi
 }
 
 void newValuesDialog() {
-  offerSave();
+  if (!offerSave()) return;
   NewValues v = {picture.maxIter, picture.xMin, picture.xMax, picture.yMin, picture.yMax};
 
   winOpen(30, 4, 71, 16, colourScheme.dialogTextAttr, colourScheme.dialogFrameAttr,

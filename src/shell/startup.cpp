@@ -51,7 +51,7 @@ void registerHotkeys() {
 }
 
 void resetCommand() {
-  offerSave();
+  if (!offerSave()) return;
   clearPicture();
   showStatus();
 }

@@ -59,7 +59,8 @@ TEST_F(ProgramLifecycle, QuittingAsksOnlyAfterRowsWereComputed) {
       {"rows computed, then the reset asked", start + "RN" + "A"},
       {"rows computed, then the committed zoom asked",
        std::string(kAfterAbout) + kFirstRowOnly + "{Enter}n" + "A"},
-      {"yes, then Esc in the name dialog", start + "Rj{Esc}" + "A"},
+      // The reset did not go ahead and the picture is still unsaved, so quitting asks (N).
+      {"yes, then Esc in the name dialog", start + "Rj{Esc}" + "AN"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

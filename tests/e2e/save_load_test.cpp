@@ -327,9 +327,10 @@ TEST_F(SaveLoad, TheListHoldsTheFirstFiftyFiles) {
   EXPECT_EQ(status[5], "Linjer: 1/350 (0.29%)");
 }
 
-// The question before an unsaved picture is replaced takes only J or N; either answer clears the
-// unsaved mark, also J followed by Esc in the name prompt, so nothing asks again.
-TEST_F(SaveLoad, TheSaveQuestionTakesJOrNAndClearsTheMarkEitherWay) {
+// The question before an unsaved picture is replaced takes only J or N; N, and J with a save that
+// completes, clear the unsaved mark, so nothing asks again. (J without a completed save: see
+// save_question_test.cpp.)
+TEST_F(SaveLoad, TheSaveQuestionTakesJOrNAndNOrASaveClearsTheMark) {
   const struct {
     const char* what;
     const char* keys;
@@ -338,7 +339,6 @@ TEST_F(SaveLoad, TheSaveQuestionTakesJOrNAndClearsTheMarkEitherWay) {
       {"N, then the dialog left with Esc and a reset",
        "N{dump q.json}x{Esc}{Enter}{dump q2.json}N{Esc}R",
        {}},
-      {"J, then Esc in the name prompt", "R{dump q.json}x{Esc}{Enter}{dump q2.json}J{Esc}", {}},
       {"J, then a name", "R{dump q.json}x{Esc}{Enter}{dump q2.json}Jok{Enter}", {"OK.TDP"}},
   };
   for (const auto& c : cases) {
