@@ -22,6 +22,7 @@
 #include "frontend/headless/headless_frontend.h"
 #include "frontend/headless/key_script.h"
 #include "picture/kernel_choice.h"
+#include "picture/row_engine.h"
 #include "platform/machine.h"
 #include "shell/program.h"
 #include "tools/tools.h"
@@ -261,6 +262,11 @@ std::unique_ptr<frontend::Frontend> openFrontend(const frontend::Options& option
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The worker threads that compute picture rows ahead, kept from one rendering pass to the next
+  // (the tools' passes included) and joined when main returns.
+  RowPool rowPool;
+  const RowPoolInUse rowPoolInUse(rowPool);
+
   // `trolldyp render | convert | info | printout ...`: a tool, with a command line of its own.
   if (const std::optional<int> code = tools::runTool(argc, argv)) return *code;
 
