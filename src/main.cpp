@@ -102,10 +102,12 @@ std::optional<int> parseCommandLine(int argc, char** argv, Settings& settings) {
       "a double\n"
       "click loads, the wheel moves the highlight.\n"
       "Tools: trolldyp render | convert | info | printout ... (each with --help).\n"
+      "Terminal (--display terminal): F12 toggles Scroll Lock, Ctrl+Left/Right/Down are the zoom\n"
+      "window's large moves (Ctrl+Up too), Ctrl-L redraws; Ctrl-C and Ctrl-Z are the PC's keys.\n"
       "Exit codes: the program's own (0 after quitting, 255 after a start-up failure), 2 for a bad "
       "option\n"
       "or key script, 3 when a --display none run's key script is used up while the program "
-      "waits.");
+      "waits,\n128 + the signal after a signal ended a terminal run.");
   // The second line names the escape-time kernel this processor computes pictures with.
   app.set_version_flag("--version",
                        std::string("trolldyp ") + TROLLDYP_VERSION + "\nkernel " +
