@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <fcntl.h>
@@ -15,6 +16,8 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include "test_binary.h"
 
 namespace e2e {
 
@@ -60,22 +63,23 @@ class TrolldypRun : public ::testing::Test {
         limit.rlim_cur = fileSizeLimit;
         if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(123);
       }
+      for (const auto& [name, value] : environment_) ::setenv(name.c_str(), value.c_str(), 1);
       ::unsetenv("DISPLAY");
       ::unsetenv("WAYLAND_DISPLAY");
       ::unsetenv("SDL_VIDEODRIVER");
       std::vector<char*> argv;
-      static char program[] = TROLLDYP_BINARY;
-      argv.push_back(program);
+      std::string program = testsupport::trolldypBinary();
+      argv.push_back(program.data());
       std::vector<std::string> copies = args;
       for (std::string& a : copies) argv.push_back(a.data());
       argv.push_back(nullptr);
-      ::execv(program, argv.data());
+      ::execv(program.c_str(), argv.data());
       ::_exit(122);
     }
     RunResult result;
     int status = 0;
     if (child < 0 || ::waitpid(child, &status, 0) != child) {
-      ADD_FAILURE() << "could not run " << TROLLDYP_BINARY;
+      ADD_FAILURE() << "could not run " << testsupport::trolldypBinary();
       return result;
     }
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
@@ -98,6 +102,8 @@ class TrolldypRun : public ::testing::Test {
   rlim_t fileSizeLimit = 0;
 
   std::filesystem::path folder_;
+  // Variables set for the runs (on top of the test's own environment).
+  std::vector<std::pair<std::string, std::string>> environment_;
 };
 
 }  // namespace e2e
