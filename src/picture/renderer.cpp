@@ -116,6 +116,9 @@ int renderPass(const PixelSteps& steps) {
 
 bool renderPassHoldsNewRows() { return passRowsCommitted > 0; }
 
+void renderPassReset() { passRowsCommitted = 0; }
+bool renderPassAtStart() { return passRowsCommitted == 0; }
+
 void showPicture() {
   std::uint8_t palette[16];
   std::memcpy(palette, defaultPalette, sizeof palette);

@@ -29,3 +29,8 @@ int renderPass(const PixelSteps& steps);
 // Whether a rendering pass is under way and has committed rows (which `unsaved` counts only once
 // the pass ends).
 bool renderPassHoldsNewRows();
+
+// The count of rows committed by a pass under way (left behind when a run ends inside a pass): back
+// to its start-up value (resetProgram does it for every record); whether it holds that value.
+void renderPassReset();
+bool renderPassAtStart();

@@ -11,6 +11,7 @@
 #include "forms/line_editor.h"
 #include "forms/selection_grid.h"
 #include "picture/picture.h"
+#include "picture/renderer.h"
 #include "picture/zoom_window.h"
 #include "screen/console.h"
 #include "screen/keyboard.h"
@@ -46,6 +47,7 @@ constexpr ModuleRecord kRecords[] = {
     {fileListReset, fileListAtStart},
     {pictureReset, pictureAtStart},
     {liveZoomReset, liveZoomAtStart},
+    {renderPassReset, renderPassAtStart},
     {colourSchemeReset, colourSchemeAtStart},
     {boxFlagsReset, boxFlagsAtStart},
     {startupReset, startupAtStart},

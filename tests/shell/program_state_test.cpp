@@ -37,8 +37,8 @@ struct RecordCheck {
   bool (*atStart)();
 };
 
-// Every module record of the program, as resetProgram knows them, but for the two views that a
-// dialog's scope holds only while it waits for a key (liveGrid, liveZoom, checked apart).
+// Every module record of the program, as resetProgram knows them, but for those held only while
+// a dialog or a rendering pass runs (liveGrid, liveZoom, the pass's row count: checked apart).
 constexpr RecordCheck kRecords[] = {
     {"console", consoleAtStart},
     {"screen", screenAtStart},
@@ -143,6 +143,7 @@ TEST_F(ProgramState, EveryRecordDirtiedByThePublicOperationsComesBackToItsStartU
   for (const RecordCheck& record : kRecords) EXPECT_TRUE(record.atStart()) << record.name;
   EXPECT_TRUE(liveGridAtStart());
   EXPECT_TRUE(liveZoomAtStart());
+  EXPECT_TRUE(renderPassAtStart());
   EXPECT_TRUE(programAtStart());
   // Every block the program obtained is back in the budget.
   EXPECT_EQ(rt::memoryAvailable(), budget);
