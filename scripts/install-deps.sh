@@ -12,6 +12,7 @@ packages=(
   nlohmann-json3-dev libcli11-dev
   clang libclang-rt-14-dev
   xvfb xdotool x11-apps imagemagick
+  util-linux
   libchafa-dev libncurses-dev libvterm-dev libsixel-dev
 )
 
