@@ -148,18 +148,26 @@ void BM_Avx512Cycles(benchmark::State& state, const BenchPicture& p) {
   runKernel(state, p, KernelKind::Avx512, true, "avx512cycles");
 }
 
+// The workers every engine here borrows, as the program's main() holds them for its passes.
+RowPool benchPool;
+const RowPoolInUse benchPoolInUse(benchPool);
+
 unsigned allCores() { return std::max(1u, std::thread::hardware_concurrency()); }
 
 // The whole picture from the engine on `threads` threads, taking each row in order.
-void runEngine(benchmark::State& state, const BenchPicture& p, unsigned threads, const char* kind) {
+void runEngine(benchmark::State& state, const BenchPicture& p, unsigned threads, const char* kind,
+               RowSharing sharing = RowSharing::On) {
   const RowWindow w = windowOf(p);
   double seconds = 0;
   std::size_t rowsDone = 0;
   for (auto _ : state) {
     const auto start = Clock::now();
-    RowEngine engine(w, 0, threads);
     int sum = 0;
-    for (int row = 0; row < kPictureRows; ++row) sum += engine.row(row)[kPictureColumns / 2];
+    {
+      // The engine's end (its workers leaving it) is part of a pass, and so of its time here.
+      RowEngine engine(w, 0, threads, sharing);
+      for (int row = 0; row < kPictureRows; ++row) sum += engine.row(row)[kPictureColumns / 2];
+    }
     benchmark::DoNotOptimize(sum);
     seconds += std::chrono::duration<double>(Clock::now() - start).count();
     rowsDone += kPictureRows;
@@ -177,6 +185,11 @@ void runEngine(benchmark::State& state, const BenchPicture& p, unsigned threads,
 
 void BM_EngineAllCores(benchmark::State& state, const BenchPicture& p) {
   runEngine(state, p, allCores(), "engine");
+}
+
+// The same without sharing a row's pixels between threads: does the sharing still pay?
+void BM_EngineAllCoresNoSharing(benchmark::State& state, const BenchPicture& p) {
+  runEngine(state, p, allCores(), "engine_nosharing", RowSharing::Off);
 }
 
 // The same with cycle detection off, for comparison.
@@ -234,33 +247,36 @@ void BM_RenderingPassAllCores(benchmark::State& state, const BenchPicture& p) {
 
 }  // namespace
 
-#define KERNEL_RUNS(picture, iterations)                         \
-  BENCHMARK_CAPTURE(BM_X87, picture, picture)                    \
-      ->Unit(benchmark::kMillisecond)                            \
-      ->UseRealTime() iterations;                                \
-  BENCHMARK_CAPTURE(BM_Avx2, picture, picture)                   \
-      ->Unit(benchmark::kMillisecond)                            \
-      ->UseRealTime() iterations;                                \
-  BENCHMARK_CAPTURE(BM_Avx512, picture, picture)                 \
-      ->Unit(benchmark::kMillisecond)                            \
-      ->UseRealTime() iterations;                                \
-  BENCHMARK_CAPTURE(BM_X87Cycles, picture, picture)              \
-      ->Unit(benchmark::kMillisecond)                            \
-      ->UseRealTime() iterations;                                \
-  BENCHMARK_CAPTURE(BM_Avx2Cycles, picture, picture)             \
-      ->Unit(benchmark::kMillisecond)                            \
-      ->UseRealTime() iterations;                                \
-  BENCHMARK_CAPTURE(BM_Avx512Cycles, picture, picture)           \
-      ->Unit(benchmark::kMillisecond)                            \
-      ->UseRealTime() iterations;                                \
-  BENCHMARK_CAPTURE(BM_RowKernelOneThread, picture, picture)     \
-      ->Unit(benchmark::kMillisecond)                            \
-      ->UseRealTime() iterations;                                \
-  BENCHMARK_CAPTURE(BM_EngineAllCores, picture, picture)         \
-      ->Unit(benchmark::kMillisecond)                            \
-      ->UseRealTime() iterations;                                \
-  BENCHMARK_CAPTURE(BM_EngineAllCoresNoCycles, picture, picture) \
-      ->Unit(benchmark::kMillisecond)                            \
+#define KERNEL_RUNS(picture, iterations)                          \
+  BENCHMARK_CAPTURE(BM_X87, picture, picture)                     \
+      ->Unit(benchmark::kMillisecond)                             \
+      ->UseRealTime() iterations;                                 \
+  BENCHMARK_CAPTURE(BM_Avx2, picture, picture)                    \
+      ->Unit(benchmark::kMillisecond)                             \
+      ->UseRealTime() iterations;                                 \
+  BENCHMARK_CAPTURE(BM_Avx512, picture, picture)                  \
+      ->Unit(benchmark::kMillisecond)                             \
+      ->UseRealTime() iterations;                                 \
+  BENCHMARK_CAPTURE(BM_X87Cycles, picture, picture)               \
+      ->Unit(benchmark::kMillisecond)                             \
+      ->UseRealTime() iterations;                                 \
+  BENCHMARK_CAPTURE(BM_Avx2Cycles, picture, picture)              \
+      ->Unit(benchmark::kMillisecond)                             \
+      ->UseRealTime() iterations;                                 \
+  BENCHMARK_CAPTURE(BM_Avx512Cycles, picture, picture)            \
+      ->Unit(benchmark::kMillisecond)                             \
+      ->UseRealTime() iterations;                                 \
+  BENCHMARK_CAPTURE(BM_RowKernelOneThread, picture, picture)      \
+      ->Unit(benchmark::kMillisecond)                             \
+      ->UseRealTime() iterations;                                 \
+  BENCHMARK_CAPTURE(BM_EngineAllCores, picture, picture)          \
+      ->Unit(benchmark::kMillisecond)                             \
+      ->UseRealTime() iterations;                                 \
+  BENCHMARK_CAPTURE(BM_EngineAllCoresNoSharing, picture, picture) \
+      ->Unit(benchmark::kMillisecond)                             \
+      ->UseRealTime() iterations;                                 \
+  BENCHMARK_CAPTURE(BM_EngineAllCoresNoCycles, picture, picture)  \
+      ->Unit(benchmark::kMillisecond)                             \
       ->UseRealTime() iterations
 
 BENCHMARK_CAPTURE(BM_PerPointKernel, kDefault, kDefault)

@@ -22,6 +22,7 @@
 #include "frontend/headless/headless_frontend.h"
 #include "frontend/headless/key_script.h"
 #include "picture/kernel_choice.h"
+#include "picture/row_engine.h"
 #include "platform/machine.h"
 #include "shell/program.h"
 #include "tools/tools.h"
@@ -95,10 +96,12 @@ std::optional<int> parseCommandLine(int argc, char** argv, Settings& settings) {
       "are named\n"
       "keys; {poll N}, {ScrollLock}, {snap FILE.png} and {dump FILE.json} are actions.\n"
       "Tools: trolldyp render | convert | info | printout ... (each with --help).\n"
+      "Terminal (--display terminal): F12 toggles Scroll Lock, Ctrl+Left/Right/Down are the zoom\n"
+      "window's large moves (Ctrl+Up too), Ctrl-L redraws; Ctrl-C and Ctrl-Z are the PC's keys.\n"
       "Exit codes: the program's own (0 after quitting, 255 after a start-up failure), 2 for a bad "
       "option\n"
       "or key script, 3 when a --display none run's key script is used up while the program "
-      "waits.");
+      "waits,\n128 + the signal after a signal ended a terminal run.");
   // The second line names the escape-time kernel this processor computes pictures with.
   app.set_version_flag("--version",
                        std::string("trolldyp ") + TROLLDYP_VERSION + "\nkernel " +
@@ -255,6 +258,11 @@ std::unique_ptr<frontend::Frontend> openFrontend(const frontend::Options& option
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The worker threads that compute picture rows ahead, kept from one rendering pass to the next
+  // (the tools' passes included) and joined when main returns.
+  RowPool rowPool;
+  const RowPoolInUse rowPoolInUse(rowPool);
+
   // `trolldyp render | convert | info | printout ...`: a tool, with a command line of its own.
   if (const std::optional<int> code = tools::runTool(argc, argv)) return *code;
 

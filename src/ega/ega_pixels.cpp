@@ -2,7 +2,10 @@
 
 #include "ega/ega_driver.h"
 #include "ega/ega_registers.h"
+#include "platform/ega_adapter.h"
+#include "platform/machine.h"
 #include "platform/memory.h"
+#include "platform/ports.h"
 
 // The drawing driver's one state record (ega_driver.h): colour, pages, viewport, palette shadow.
 EgaDriverState egaDriver;
@@ -74,6 +77,116 @@ void egaPlotColor(std::uint16_t x, std::uint16_t y, std::uint8_t colour) {
 void egaPlotScreen(std::uint16_t x, std::uint16_t y) {
   if (x > kEgaMaxX || y > kEgaMaxY) return;
   plotAbsolute(x, y);
+}
+
+namespace {
+
+constexpr std::uint32_t kWindowStart = std::uint32_t(pc::kGraphicsSegment) << 4;
+constexpr std::uint32_t kEachPlane = 0x01010101u;
+
+// A colour or plane mask (bit p for plane p) as a word of the four planes' bytes, plane p in
+// byte p, FFh where the bit is set: the form the adapter's write path works in.
+std::uint32_t planeWord(std::uint8_t bits) {
+  std::uint32_t word = 0;
+  for (int p = 0; p < 4; ++p)
+    if ((bits >> p) & 1) word |= 0xFFu << (8 * p);
+  return word;
+}
+
+template <pc::GcFunction kFunction>
+std::uint32_t combine(std::uint32_t data, std::uint32_t latches) {
+  if constexpr (kFunction == pc::GcFunction::And) return data & latches;
+  if constexpr (kFunction == pc::GcFunction::Or) return data | latches;
+  if constexpr (kFunction == pc::GcFunction::Xor) return data ^ latches;
+  return data;
+}
+
+// One point by the plot's own register write, read and write, on the adapter directly.
+void plotInWindow(pc::EgaAdapter& adapter, std::uint32_t linear, std::uint8_t mask) {
+  // OUT 3CEh, 8 and OUT 3CFh, mask; then the read and the write of the byte.
+  adapter.graphics.index = pc::kGcBitMask;
+  adapter.graphics.bitMask = mask;
+  const auto offset = static_cast<std::uint16_t>(linear - kWindowStart);
+  const std::uint8_t read = pc::ega::cpuRead(adapter, offset);
+  pc::ega::cpuWrite(adapter, offset, static_cast<std::uint8_t>(read | mask));
+}
+
+// The points of whole bytes from `x` (a multiple of 8) to the row's end, once every write comes
+// from set/reset alone (write mode 0, set/reset enabled for every plane): then a plot makes its
+// pixel's bit in every plane the map mask lets through the function of the set/reset colour's
+// bit and the bit read just before, and leaves the other bits as read. The eight plots of a byte
+// are worked out on one word of its four planes, and the planes written once; the latches end
+// as the last read loaded them and the bit mask as the last plot set it.
+template <pc::GcFunction kFunction>
+void plotBytes(pc::EgaAdapter& adapter, std::uint32_t rowStart, int x, const std::uint8_t* colours,
+               int& lastColour) {
+  const std::uint32_t kept = ~planeWord(adapter.sequencer.mapMask & 0x0F);
+  std::uint32_t colourWord = planeWord(adapter.graphics.setReset & 0x0F);
+  std::uint32_t latches = 0;
+  for (; x <= kEgaMaxX; x += 8) {
+    const auto offset = static_cast<std::uint16_t>(rowStart + (x >> 3) - kWindowStart);
+    std::uint32_t word = 0;
+    for (int p = 0; p < 4; ++p) word |= std::uint32_t(adapter.planes[p][offset]) << (8 * p);
+    for (int i = 0; i < 8; ++i) {
+      const int colour = colours[x + i];
+      if (colour != lastColour) {
+        egaSetColor(static_cast<std::uint8_t>(colour));
+        lastColour = colour;
+        colourWord = planeWord(adapter.graphics.setReset & 0x0F);
+      }
+      const std::uint32_t mask = (0x80u >> i) * kEachPlane;
+      latches = word;
+      const std::uint32_t written =
+          (combine<kFunction>(colourWord, latches) & mask) | (latches & ~mask);
+      word = (written & ~kept) | (latches & kept);
+    }
+    for (int p = 0; p < 4; ++p)
+      adapter.planes[p][offset] = static_cast<std::uint8_t>(word >> (8 * p));
+  }
+  for (int p = 0; p < 4; ++p) adapter.latches[p] = static_cast<std::uint8_t>(latches >> (8 * p));
+  adapter.graphics.index = pc::kGcBitMask;
+  adapter.graphics.bitMask = pixelMask(kEgaMaxX);
+}
+
+}  // namespace
+
+void egaPlotScreenRow(std::uint16_t y, const std::uint8_t* colours, int& lastColour) {
+  if (y > kEgaMaxY) return;
+  pc::EgaAdapter& adapter = pc::machine().ega;
+  const std::uint32_t rowStart = pc::FarPtr{egaDriver.egaDrawSegment, pixelOffset(0, y)}.linear();
+  // A page outside the adapter's window takes the services' way, point by point.
+  const bool inWindow =
+      rowStart >= kWindowStart && rowStart + (kEgaMaxX + 1) / 8 <= kWindowStart + pc::kPlaneSize;
+  int x = 0;
+  for (; x <= kEgaMaxX; ++x) {
+    const pc::GraphicsController& gc = adapter.graphics;
+    if (inWindow && x % 8 == 0 && gc.writeMode() == 0 && (gc.enableSetReset & 0x0F) == 0x0F) break;
+    const int colour = colours[x];
+    if (colour != lastColour) {
+      egaSetColor(static_cast<std::uint8_t>(colour));
+      lastColour = colour;
+    }
+    if (inWindow) {
+      plotInWindow(adapter, rowStart + (x >> 3), pixelMask(static_cast<std::uint16_t>(x)));
+    } else {
+      plotAbsolute(static_cast<std::uint16_t>(x), y);
+    }
+  }
+  if (x > kEgaMaxX) return;
+  switch (adapter.graphics.function()) {
+    case pc::GcFunction::Replace:
+      plotBytes<pc::GcFunction::Replace>(adapter, rowStart, x, colours, lastColour);
+      break;
+    case pc::GcFunction::And:
+      plotBytes<pc::GcFunction::And>(adapter, rowStart, x, colours, lastColour);
+      break;
+    case pc::GcFunction::Or:
+      plotBytes<pc::GcFunction::Or>(adapter, rowStart, x, colours, lastColour);
+      break;
+    case pc::GcFunction::Xor:
+      plotBytes<pc::GcFunction::Xor>(adapter, rowStart, x, colours, lastColour);
+      break;
+  }
 }
 
 std::uint8_t egaGetPixel(std::uint16_t x, std::uint16_t y) {

@@ -19,6 +19,12 @@ void egaPlot(std::uint16_t x, std::uint16_t y);
 void egaPlotColor(std::uint16_t x, std::uint16_t y, std::uint8_t colour);
 // At the absolute screen point (x, y), in egaColor.
 void egaPlotScreen(std::uint16_t x, std::uint16_t y);
+// A whole screen row y (0..349) of points, x = 0..639, as egaPlotScreen plots them one after the
+// other, each after egaSetColor when its colour differs from `lastColour` (which follows it).
+// The bit mask writes, the reads that load the latches and the writes through set/reset happen
+// in the same order on the adapter's registers and planes, so they end exactly as the calls one
+// by one leave them; only the way through the port and memory services is shortened.
+void egaPlotScreenRow(std::uint16_t y, const std::uint8_t* colours, int& lastColour);
 // The colour at the viewport origin plus (x, y); 0 for a dropped point (no plane is read).
 std::uint8_t egaGetPixel(std::uint16_t x, std::uint16_t y);
 

@@ -45,22 +45,15 @@ void setColourIfChanged(int colour, int& lastColour) {
   lastColour = colour;
 }
 
-// Commits one computed row, left to right: each point plotted and stored as its nibble (a row
-// whose block was never obtained is only shown).
+// Commits one computed row, left to right: each point plotted (egaPlotScreenRow, the plots of
+// egaPlotScreen one after the other) and stored as its nibble (a row whose block was never
+// obtained is only shown).
 void commitRow(int row, const RowColours& colours, int& lastColour) {
+  egaPlotScreenRow(static_cast<std::uint16_t>(row), colours.data(), lastColour);
   PictureRow* stored = picture.rows[row];
-  for (int x = 0; x < kPictureColumns; ++x) {
-    const int colour = colours[x];
-    setColourIfChanged(colour, lastColour);
-    egaPlotScreen(static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(row));
-    if (!stored) continue;
-    std::uint8_t& byte = stored->bytes[x / 2];
-    if (x % 2 == 0) {
-      byte = static_cast<std::uint8_t>(colour * 16);
-    } else {
-      byte = static_cast<std::uint8_t>(byte + colour);
-    }
-  }
+  if (!stored) return;
+  for (int x = 0; x < kPictureColumns; x += 2)
+    stored->bytes[x / 2] = static_cast<std::uint8_t>(colours[x] * 16 + colours[x + 1]);
 }
 
 }  // namespace

@@ -2,134 +2,139 @@
 
 #include <algorithm>
 #include <system_error>
-#include <thread>
-#include <vector>
-
-// The worker threads that every engine borrows. Between engines they sleep on `wake`; an engine
-// lends them by posting itself as the job, and every thread then works in it once and goes back
-// to sleep. Only one engine holds the pool at a time.
-struct RowPool {
-  std::mutex lifecycle;              // serialises lending, replacing and shutting down
-  std::vector<std::thread> threads;  // guarded by lifecycle
-
-  std::mutex mutex;
-  std::condition_variable wake;  // a job was posted, or the threads are to end
-  std::condition_variable left;  // a worker left its engine
-  RowEngine* job = nullptr;      // guarded by mutex: the engine the threads work in
-  long jobNumber = 0;            // guarded by mutex: counts the jobs posted
-  bool quit = false;             // guarded by mutex
-
-  std::atomic<int> alive{0};
-  std::atomic<long> started{0};
-  std::atomic<int> busy{0};
-
-  ~RowPool() {
-    const std::lock_guard<std::mutex> life(lifecycle);
-    stopThreads();
-  }
-
-  // Lends the pool, with `workers` threads, to `engine`; returns the threads lent (0 when the
-  // pool is lent already or no thread could be started).
-  unsigned lend(RowEngine* engine, unsigned workers) {
-    const std::lock_guard<std::mutex> life(lifecycle);
-    {
-      const std::lock_guard<std::mutex> lock(mutex);
-      if (job != nullptr) return 0;
-    }
-    if (threads.size() != workers) {
-      stopThreads();
-      startThreads(workers);
-    }
-    if (threads.empty()) return 0;
-    {
-      const std::lock_guard<std::mutex> lock(mutex);
-      job = engine;
-      ++jobNumber;
-    }
-    wake.notify_all();
-    return static_cast<unsigned>(threads.size());
-  }
-
-  // No worker enters `engine` from now on; returns when none is inside it any more.
-  void withdraw(RowEngine* engine) {
-    std::unique_lock<std::mutex> lock(mutex);
-    if (job == engine) job = nullptr;
-    left.wait(lock, [&] { return engine->inside_ == 0; });
-  }
-
-  // With lifecycle held.
-  void startThreads(unsigned count) {
-    long seen = 0;
-    {
-      const std::lock_guard<std::mutex> lock(mutex);
-      seen = jobNumber;
-    }
-    threads.reserve(count);
-    // A thread the host refuses leaves the rows to the threads already started.
-    try {
-      while (threads.size() < count) {
-        threads.emplace_back([this, seen] { run(seen); });
-        alive.fetch_add(1);
-        started.fetch_add(1);
-      }
-    } catch (const std::system_error&) {
-    }
-  }
-
-  // With lifecycle held. An engine holding the pool is cancelled, so that its workers leave it
-  // within a pixel; it computes its remaining rows on its own thread.
-  void stopThreads() {
-    if (threads.empty()) return;
-    {
-      const std::lock_guard<std::mutex> lock(mutex);
-      quit = true;
-      if (job != nullptr) job->poolStopping();
-      job = nullptr;
-    }
-    wake.notify_all();
-    for (std::thread& thread : threads) thread.join();
-    threads.clear();
-    const std::lock_guard<std::mutex> lock(mutex);
-    quit = false;
-  }
-
-  // A thread of the pool: each job posted after `seen`, until told to end.
-  void run(long seen) {
-    std::unique_lock<std::mutex> lock(mutex);
-    for (;;) {
-      wake.wait(lock, [&] { return quit || (job != nullptr && jobNumber != seen); });
-      if (quit) break;
-      seen = jobNumber;
-      RowEngine* engine = job;
-      ++engine->inside_;
-      lock.unlock();
-      busy.fetch_add(1);
-      engine->work();
-      busy.fetch_sub(1);
-      lock.lock();
-      if (--engine->inside_ == 0) left.notify_all();
-    }
-    lock.unlock();
-    alive.fetch_sub(1);
-  }
-};
 
 namespace {
 
-RowPool pool;
+// The pool that engines made without one borrow (RowPoolInUse), and the workers inside any
+// engine: plain values that own nothing.
+std::atomic<RowPool*> poolInUse{nullptr};
+std::atomic<int> busyWorkers{0};
 
 // Row r (0 at the top) counted from the bottom one.
 int rowFromBottom(int row) { return (kPictureRows - 1) - row; }
 
 }  // namespace
 
-RowEngine::RowEngine(const RowWindow& window, int firstRow, unsigned threads)
+// Between engines the threads sleep on wake_; an engine borrows them by posting itself as the
+// job, and every thread then works in it once and goes back to sleep.
+RowPool::~RowPool() { shutdown(); }
+
+void RowPool::shutdown() {
+  const std::lock_guard<std::mutex> life(lifecycle_);
+  stopThreads();
+}
+
+unsigned RowPool::lend(RowEngine* engine, unsigned workers) {
+  const std::lock_guard<std::mutex> life(lifecycle_);
+  {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    if (job_ != nullptr) return 0;
+  }
+  if (threads_.size() != workers) {
+    stopThreads();
+    startThreads(workers);
+  }
+  if (threads_.empty()) return 0;
+  {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    job_ = engine;
+    ++jobNumber_;
+  }
+  wake_.notify_all();
+  return static_cast<unsigned>(threads_.size());
+}
+
+void RowPool::withdraw(RowEngine* engine) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  if (job_ == engine) job_ = nullptr;
+  left_.wait(lock, [&] { return engine->inside_ == 0; });
+}
+
+void RowPool::startThreads(unsigned count) {
+  long seen = 0;
+  {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    seen = jobNumber_;
+  }
+  threads_.reserve(count);
+  // A thread the host refuses leaves the rows to the threads already started.
+  try {
+    while (threads_.size() < count) {
+      threads_.emplace_back([this, seen] { run(seen); });
+      alive_.fetch_add(1);
+      started_.fetch_add(1);
+    }
+  } catch (const std::system_error&) {
+  }
+}
+
+// An engine holding the pool is cancelled, so that its workers leave it within a pixel; it
+// computes its remaining rows on its own thread.
+void RowPool::stopThreads() {
+  if (threads_.empty()) return;
+  {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    quit_ = true;
+    if (job_ != nullptr) job_->poolStopping();
+    job_ = nullptr;
+  }
+  wake_.notify_all();
+  for (std::thread& thread : threads_) thread.join();
+  threads_.clear();
+  const std::lock_guard<std::mutex> lock(mutex_);
+  quit_ = false;
+}
+
+// Each job posted after `seen`, until told to end.
+void RowPool::run(long seen) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  for (;;) {
+    wake_.wait(lock, [&] { return quit_ || (job_ != nullptr && jobNumber_ != seen); });
+    if (quit_) break;
+    seen = jobNumber_;
+    RowEngine* engine = job_;
+    ++engine->inside_;
+    lock.unlock();
+    busyWorkers.fetch_add(1);
+    engine->work();
+    busyWorkers.fetch_sub(1);
+    lock.lock();
+    if (--engine->inside_ == 0) left_.notify_all();
+  }
+  lock.unlock();
+  alive_.fetch_sub(1);
+}
+
+RowPoolInUse::RowPoolInUse(RowPool& pool) : previous_(poolInUse.exchange(&pool)) {}
+
+RowPoolInUse::~RowPoolInUse() { poolInUse.store(previous_); }
+
+RowEngine::RowEngine(RowPool& pool, const RowWindow& window, int firstRow, unsigned threads,
+                     RowSharing sharing)
     : window_(window),
       firstRow_(std::clamp(firstRow, 0, kPictureRows)),
+      shareRows_(sharing == RowSharing::On),
+      pool_(&pool),
       slots_(std::make_unique_for_overwrite<RowSlot[]>(kPictureRows)),
       nextRow_(firstRow_),
       asked_(firstRow_) {
-  if (firstRow_ < kPictureRows && threads > 1) workers_ = pool.lend(this, threads - 1);
+  if (firstRow_ < kPictureRows && threads > 1) workers_ = pool_->lend(this, threads - 1);
+}
+
+RowEngine::RowEngine(const RowWindow& window, int firstRow, unsigned threads, RowSharing sharing)
+    : window_(window),
+      firstRow_(std::clamp(firstRow, 0, kPictureRows)),
+      shareRows_(sharing == RowSharing::On),
+      slots_(std::make_unique_for_overwrite<RowSlot[]>(kPictureRows)),
+      nextRow_(firstRow_),
+      asked_(firstRow_) {
+  if (firstRow_ >= kPictureRows || threads <= 1) return;
+  pool_ = poolInUse.load();
+  if (pool_ == nullptr) {
+    ownPool_ = std::make_unique<RowPool>();
+    pool_ = ownPool_.get();
+  }
+  workers_ = pool_->lend(this, threads - 1);
 }
 
 RowEngine::~RowEngine() { stop(); }
@@ -138,7 +143,7 @@ void RowEngine::stop() {
   if (withdrawn_) return;
   withdrawn_ = true;
   cancelled_.store(true, std::memory_order_relaxed);
-  if (workers_ > 0) pool.withdraw(this);
+  if (workers_ > 0 && !poolLeft_.load(std::memory_order_acquire)) pool_->withdraw(this);
 }
 
 const RowColours& RowEngine::row(int row) {
@@ -149,8 +154,9 @@ const RowColours& RowEngine::row(int row) {
   if (slot.pixelsDone.load(std::memory_order_acquire) == kPictureColumns) return slot.colours;
   if (workers_ > 0 && !withdrawn_ && !cancelled_.load(std::memory_order_relaxed)) {
     // The pixels nobody has taken yet are computed here; those the workers have taken are
-    // finished by them, unless the pool is shut down meanwhile.
-    share(row, nullptr);
+    // finished by them, unless the pool is shut down meanwhile. Without sharing, only a row no
+    // worker has started is computed here, whole.
+    if (shareRows_ || slot.nextPixel.load(std::memory_order_relaxed) == 0) share(row, nullptr);
     std::unique_lock<std::mutex> lock(mutex_);
     waitingFor_ = row;
     rowDone_.wait(lock, [&] {
@@ -169,12 +175,14 @@ const RowColours& RowEngine::row(int row) {
 }
 
 void RowEngine::poolStopping() {
+  // Once its threads are joined the pool is never touched again from here: it may be gone.
+  poolLeft_.store(true, std::memory_order_release);
   cancelled_.store(true, std::memory_order_relaxed);
   { const std::lock_guard<std::mutex> lock(mutex_); }
   rowDone_.notify_all();
 }
 
-int RowEngine::workersBusy() { return pool.busy.load(); }
+int RowEngine::workersBusy() { return busyWorkers.load(); }
 
 void RowEngine::work() {
   while (!cancelled_.load(std::memory_order_relaxed)) {
@@ -185,6 +193,7 @@ void RowEngine::work() {
   // Every row is started: help with the rows that still have pixels to take, lowest first, as
   // the calling thread takes them in that order. The rows before the one it asked for last are
   // complete, and a row's pixels once all taken stay so.
+  if (!shareRows_) return;
   for (int row = asked_.load(std::memory_order_relaxed);
        row < kPictureRows && !cancelled_.load(std::memory_order_relaxed); ++row) {
     if (slots_[static_cast<std::size_t>(row)].nextPixel.load(std::memory_order_relaxed) >=
@@ -215,13 +224,4 @@ void RowEngine::rowComplete(int row) {
     waiting = waitingFor_ == row;
   }
   if (waiting) rowDone_.notify_one();
-}
-
-int rowPoolThreads() { return pool.alive.load(); }
-
-long rowPoolThreadsStarted() { return pool.started.load(); }
-
-void rowPoolShutdown() {
-  const std::lock_guard<std::mutex> life(pool.lifecycle);
-  pool.stopThreads();
 }

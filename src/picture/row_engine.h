@@ -4,11 +4,13 @@
 // test). The threads see only the RowWindow copied at the start; they never touch the picture
 // record or the machine.
 //
-// Of the `threads` an engine is given, threads - 1 are workers of the row pool and one is the
-// calling thread. The pool's threads are started once, at the first engine that needs them, and
-// kept for every later engine; between engines they sleep. An engine that asks for another
-// number of threads than the pool has replaces the pool with one of that size. The pool is shut
-// down and its threads joined when the program ends (or by rowPoolShutdown).
+// Of the `threads` an engine is given, threads - 1 are workers of a row pool and one is the
+// calling thread. A pool is an object that its owner holds: its threads are started at the first
+// engine that borrows them and kept for every later engine; between engines they sleep. An engine
+// that asks for another number of threads than the pool has replaces them with as many as it
+// needs. The pool's owner ends it (shutdown() or its destructor), which joins the threads. The
+// program's pool is held by main() and lent to the engines of its rendering passes (RowPoolInUse);
+// an engine made while no pool is in use starts workers of its own and ends them with itself.
 //
 // Rows are handed to the workers in order from the engine's first row on, one row at a time to
 // whichever worker is free, so a slow row never holds up the rows behind it on other threads. The
@@ -27,6 +29,10 @@
 // With one thread (or when the pool can start no worker, or is lent to another engine) there is
 // no worker at all: each row is computed on the calling thread when it is asked for.
 //
+// Sharing a row's pixels between threads can be switched off (RowSharing::Off, for the
+// benchmark that shows what it gains): then each row is computed by the one worker that started
+// it, and the calling thread only waits.
+//
 // Stopping: destroying the engine (or stop()) raises a flag that the workers check at every pixel
 // they finish, so each leaves the engine within one pixel's iterations (at most maxIter steps of
 // the pixels in flight), and then waits until every worker has left it. No worker touches an
@@ -41,15 +47,81 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <thread>
+#include <vector>
 
 #include "picture/escape_row.h"
 #include "picture/picture.h"
 
+class RowEngine;
+
+enum class RowSharing : bool { Off, On };
+
+// Worker threads that engines borrow, one engine at a time. Between engines they sleep.
+class RowPool {
+ public:
+  RowPool() = default;
+  // Ends the pool as shutdown() does.
+  ~RowPool();
+  RowPool(const RowPool&) = delete;
+  RowPool& operator=(const RowPool&) = delete;
+
+  // Threads alive at this moment (0 before the first engine that needs them and after a
+  // shutdown), and threads started since the pool was made (unchanged while they are reused).
+  int threads() const { return alive_.load(); }
+  long threadsStarted() const { return started_.load(); }
+
+  // Ends the threads and joins them. An engine holding the pool is cancelled (its workers leave
+  // it within one pixel's iterations), computes its remaining rows on its own thread and never
+  // touches the pool again, so the pool may end before it. The next engine with more than one
+  // thread starts the threads again.
+  void shutdown();
+
+ private:
+  friend class RowEngine;
+  // Lends the pool, with `workers` threads, to `engine`; returns the threads lent (0 when the
+  // pool is lent already or no thread could be started).
+  unsigned lend(RowEngine* engine, unsigned workers);
+  // No worker enters `engine` from now on; returns when none is inside it any more.
+  void withdraw(RowEngine* engine);
+  void startThreads(unsigned count);  // with lifecycle_ held
+  void stopThreads();                 // with lifecycle_ held
+  void run(long seen);                // a thread of the pool
+
+  std::mutex lifecycle_;              // serialises lending, replacing and shutting down
+  std::vector<std::thread> threads_;  // guarded by lifecycle_
+  std::mutex mutex_;
+  std::condition_variable wake_;  // a job was posted, or the threads are to end
+  std::condition_variable left_;  // a worker left its engine
+  RowEngine* job_ = nullptr;      // guarded by mutex_: the engine the threads work in
+  long jobNumber_ = 0;            // guarded by mutex_: counts the jobs posted
+  bool quit_ = false;             // guarded by mutex_
+  std::atomic<int> alive_{0};
+  std::atomic<long> started_{0};
+};
+
+// Makes `pool` the one that engines made without a pool borrow (the program's rendering passes),
+// for as long as this object lives; the one in use before comes back afterwards.
+class RowPoolInUse {
+ public:
+  explicit RowPoolInUse(RowPool& pool);
+  ~RowPoolInUse();
+  RowPoolInUse(const RowPoolInUse&) = delete;
+  RowPoolInUse& operator=(const RowPoolInUse&) = delete;
+
+ private:
+  RowPool* previous_;
+};
+
 class RowEngine {
  public:
   // Starts computing rows firstRow .. 349 of the window on `threads` threads in all, the calling
-  // thread included (0 counts as 1, and 1 lends no worker).
-  RowEngine(const RowWindow& window, int firstRow, unsigned threads);
+  // thread included (0 counts as 1, and 1 lends no worker), borrowing the workers from `pool`.
+  RowEngine(RowPool& pool, const RowWindow& window, int firstRow, unsigned threads,
+            RowSharing sharing = RowSharing::On);
+  // The same with the pool in use (RowPoolInUse), or with workers of its own when there is none.
+  RowEngine(const RowWindow& window, int firstRow, unsigned threads,
+            RowSharing sharing = RowSharing::On);
   ~RowEngine();
 
   RowEngine(const RowEngine&) = delete;
@@ -77,7 +149,7 @@ class RowEngine {
   static int workersBusy();
 
  private:
-  friend struct RowPool;
+  friend class RowPool;
 
   // A row's buffer, with its shared counters on a cache line of their own and its colours on
   // lines of their own, so that threads taking pixels never write to the lines of another row.
@@ -102,10 +174,14 @@ class RowEngine {
   // the test costs no cache miss.
   const RowWindow window_;
   const int firstRow_;
+  const bool shareRows_;
+  std::unique_ptr<RowPool> ownPool_;  // the workers of its own, when no pool was in use
+  RowPool* pool_ = nullptr;
   unsigned workers_ = 0;
   bool withdrawn_ = false;  // stop() has run (the owning thread's own flag)
   std::unique_ptr<RowSlot[]> slots_;
   std::atomic<bool> cancelled_{false};
+  std::atomic<bool> poolLeft_{false};  // the pool ended its threads while lent to this engine
 
   alignas(64) std::atomic<int> nextRow_;  // the next row no worker has started
   alignas(64) std::atomic<int> asked_;    // the row the calling thread asked for last
@@ -117,16 +193,3 @@ class RowEngine {
   std::condition_variable rowDone_;
   int waitingFor_ = -1;  // guarded by mutex_: the row the calling thread sleeps on, or -1
 };
-
-// The row pool's threads alive at this moment (0 before the first engine that needs them and
-// after a shutdown).
-int rowPoolThreads();
-
-// Threads the row pool has started since the program began; unchanged while the pool is reused.
-long rowPoolThreadsStarted();
-
-// Ends the row pool's threads and joins them. An engine holding the pool is cancelled (its
-// workers leave it within one pixel's iterations) and computes its remaining rows on its own
-// thread. The next engine with more than one thread starts a new pool. Runs by itself when the
-// program ends.
-void rowPoolShutdown();

@@ -7,6 +7,7 @@
 
 #include "picture/escape_iteration.h"
 #include "picture/escape_row.h"
+#include "picture/kernel_choice.h"
 #include "picture/pixel_steps.h"
 
 namespace engine_test {
@@ -47,5 +48,21 @@ inline PictureColours perPointPicture(const TestWindow& w) {
   for (int row = 0; row < 350; ++row) picture[static_cast<std::size_t>(row)] = perPointRow(w, row);
   return picture;
 }
+
+// The x87 kernel without cycle detection, for as long as this object lives: the rows of the deep
+// window at the largest limit then take tens of milliseconds each, long enough for a test to stop
+// an engine in the middle of them.
+class SlowRows {
+ public:
+  SlowRows() : saved_(kernelSettings()) {
+    setKernelSettings({.kind = KernelKind::X87, .cycles = false});
+  }
+  ~SlowRows() { setKernelSettings(saved_); }
+  SlowRows(const SlowRows&) = delete;
+  SlowRows& operator=(const SlowRows&) = delete;
+
+ private:
+  KernelSettings saved_;
+};
 
 }  // namespace engine_test

@@ -1,10 +1,11 @@
 // The row pool's lifetime: started at the first engine that needs it, reused by later engines and
 // rendering passes, replaced when a machine with another thread count asks for rows, left intact
-// by an exit that unwinds a pass, and joined at a shutdown and when the program ends.
+// by an exit that unwinds a pass, and joined at a shutdown and when its owner ends it.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -23,8 +24,12 @@ void expectRowsOfWindow(RowEngine& engine, const TestWindow& w, int firstRow) {
 
 class RowPoolThreaded : public ::testing::Test {
  protected:
-  void SetUp() override { rowPoolShutdown(); }
-  void TearDown() override { rowPoolShutdown(); }
+  RowPool pool;
+  const RowPoolInUse use{pool};
+
+  int rowPoolThreads() const { return pool.threads(); }
+  long rowPoolThreadsStarted() const { return pool.threadsStarted(); }
+  void rowPoolShutdown() { pool.shutdown(); }
 };
 
 TEST_F(RowPoolThreaded, StartsAtTheFirstEngineThatNeedsItAndIsReused) {
@@ -89,9 +94,11 @@ TEST_F(RowPoolThreaded, ShutdownJoinsTheThreadsAndTheNextEngineStartsThemAgain) 
 
 // A shutdown while an engine holds the pool cancels the rows its workers are on: the rows around
 // the real axis of this window lie wholly inside the set, where at the largest limit each takes
-// tens of milliseconds of one core, and none of them is finished. The engine then computes the
-// rows it still needs on its own thread, and the next engine gets a new pool.
+// tens of milliseconds of one core (x87 kernel, no cycle detection), and none of them is finished.
+// The engine then computes the rows it still needs on its own thread, and the next engine gets a
+// new pool.
 TEST_F(RowPoolThreaded, ShutdownWhileAnEngineHoldsThePoolCancelsItsWorkers) {
+  const SlowRows slow;
   const TestWindow deep{"deep, largest limit", -0.3, 0.1, -0.2, 0.2, 32767};
   RowEngine held(rowWindow(deep), 170, 5);
   ASSERT_EQ(held.workerCount(), 4u);
@@ -115,7 +122,7 @@ TEST_F(RowPoolThreaded, ShutdownFromAnotherThreadWhileRowsAreAwaitedLosesNoRow) 
     SCOPED_TRACE("shutdown after " + std::to_string(delayMicroseconds) + " us");
     RowEngine engine(rowWindow(deep), 340, 4);
     ASSERT_EQ(engine.workerCount(), 3u);
-    std::thread stopper([delayMicroseconds] {
+    std::thread stopper([this, delayMicroseconds] {
       std::this_thread::sleep_for(std::chrono::microseconds(delayMicroseconds));
       rowPoolShutdown();
     });
@@ -140,36 +147,52 @@ TEST_F(RowPoolThreaded, AnEngineMadeWhileThePoolIsLentComputesItsRowsAlone) {
   EXPECT_EQ(third.workerCount(), 3u);
 }
 
-// The program ends with the pool's threads asleep, or at work: they are joined on the way out, so
-// the process exits with its own code (a thread left unjoined would abort it).
-TEST_F(RowPoolThreaded, ThreadsAreJoinedWhenTheProgramEnds) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT(
-      {
-        {
-          RowEngine engine(rowWindow(kDefaultWindow), 0, 6);
-          for (int row = 0; row < 350; ++row) engine.row(row);
-        }
-        std::exit(rowPoolThreads() == 5 ? 7 : 1);
-      },
-      ::testing::ExitedWithCode(7), "");
-  // Ending while an engine holds the pool: its workers are cancelled and joined on the way out.
-  EXPECT_EXIT(
-      {
-        // std::exit leaves this engine as it is: the pool's end is what cancels its workers.
-        RowEngine held(rowWindow(TestWindow{"deep", -0.3, 0.1, -0.2, 0.2, 32767}), 0, 6);
-        std::exit(held.workerCount() == 5 ? 7 : 1);
-      },
-      ::testing::ExitedWithCode(7), "");
+// The owner ends the pool with its threads asleep, or at work in an engine: they are joined,
+// and the engine computes the rest of its rows on its own thread.
+TEST(RowPoolEndThreaded, TheOwnerEndingThePoolJoinsItsThreads) {
+  const int busyBefore = RowEngine::workersBusy();
+  {
+    RowPool pool;
+    {
+      RowEngine engine(pool, rowWindow(kDefaultWindow), 0, 6);
+      for (int row = 0; row < 350; ++row) engine.row(row);
+    }
+    EXPECT_EQ(pool.threads(), 5);
+  }
+  const SlowRows slow;
+  const TestWindow deep{"deep", -0.3, 0.1, -0.2, 0.2, 32767};
+  auto pool = std::make_unique<RowPool>();
+  RowEngine held(*pool, rowWindow(deep), 340, 6);
+  EXPECT_EQ(held.workerCount(), 5u);
+  pool.reset();
+  EXPECT_EQ(RowEngine::workersBusy(), busyBefore);
+  EXPECT_EQ(held.rowsFinished(), 0);
+}
+
+// An engine made while no pool is in use starts workers of its own and ends them with itself.
+TEST(RowPoolEndThreaded, AnEngineWithoutAPoolInUseHasWorkersOfItsOwn) {
+  RowEngine engine(rowWindow(kBoundaryZoom), 340, 4);
+  EXPECT_EQ(engine.workerCount(), 3u);
+  expectRowsOfWindow(engine, kBoundaryZoom, 340);
+}
+
+// Rows computed without sharing a row's pixels between threads are the same.
+TEST(RowPoolEndThreaded, RowsWithoutSharingMatchThePerPointKernel) {
+  RowPool pool;
+  RowEngine engine(pool, rowWindow(kBoundaryZoom), 0, 5, RowSharing::Off);
+  EXPECT_EQ(engine.workerCount(), 4u);
+  expectRowsOfWindow(engine, kBoundaryZoom, 0);
 }
 
 // Rendering passes on freshly booted machines: the pool follows each machine's thread count.
 class RowPoolPassThreaded : public RenderTest {
  protected:
-  void TearDown() override {
-    RenderTest::TearDown();
-    rowPoolShutdown();
-  }
+  RowPool pool;
+  const RowPoolInUse use{pool};
+
+  int rowPoolThreads() const { return pool.threads(); }
+  long rowPoolThreadsStarted() const { return pool.threadsStarted(); }
+  void rowPoolShutdown() { pool.shutdown(); }
 
   // A fresh machine with `threads`, set up as the fixture sets up its own, showing window w.
   void bootWith(unsigned threads, const TestWindow& w) {

@@ -45,9 +45,11 @@ TEST(RowEngineThreaded, RowsMatchThePerPointKernelForAnyThreadCount) {
 }
 
 // Stopping does not wait for the rows in work: the rows around the real axis of this window lie
-// wholly inside the set, where at the largest limit each takes tens of milliseconds of one core,
+// wholly inside the set, where at the largest limit each takes tens of milliseconds of one core
+// (with the x87 kernel and no cycle detection),
 // and the workers give them up within one pixel's steps.
 TEST(RowEngineThreaded, StopAbandonsTheRowsInWorkAndJoinsEveryWorker) {
+  const SlowRows slow;
   const TestWindow deep{"deep, largest limit", -0.3, 0.1, -0.2, 0.2, 32767};
   RowEngine engine(rowWindow(deep), 170, 5);
   ASSERT_EQ(engine.workerCount(), 4u);

@@ -7,10 +7,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 
 #include "platform/cp865.h"
 
@@ -50,6 +52,24 @@ PtyTerminal::~PtyTerminal() {
 
 bool PtyTerminal::start(const std::vector<std::string>& args, const std::filesystem::path& folder,
                         const std::map<std::string, std::string>& environment) {
+  return launch(args, folder, environment, false);
+}
+
+bool PtyTerminal::startAsJob(const std::vector<std::string>& args,
+                             const std::filesystem::path& folder) {
+  if (!launch(args, folder, {}, true)) return false;
+  // The parent writes the program's process id once the program runs.
+  const auto file = folder / "program.pid";
+  for (int i = 0; i < 500 && programPid_ <= 0; ++i) {
+    std::ifstream in(file);
+    if (!(in >> programPid_)) programPid_ = -1;
+    if (programPid_ <= 0) pump(10);
+  }
+  return programPid_ > 0;
+}
+
+bool PtyTerminal::launch(const std::vector<std::string>& args, const std::filesystem::path& folder,
+                         const std::map<std::string, std::string>& environment, bool asJob) {
   winsize size{};
   size.ws_row = static_cast<unsigned short>(rows_);
   size.ws_col = static_cast<unsigned short>(columns_);
@@ -70,10 +90,35 @@ bool PtyTerminal::start(const std::vector<std::string>& args, const std::filesys
       if (value.empty()) ::unsetenv(name.c_str());
       else ::setenv(name.c_str(), value.c_str(), 1);
     }
+    if (asJob) {
+      const pid_t job = ::fork();
+      if (job < 0) ::_exit(123);
+      if (job > 0) {
+        // The parent, as a shell: the job's group in the foreground, then wait for its end.
+        ::setpgid(job, job);
+        ::tcsetpgrp(STDIN_FILENO, job);
+        {
+          std::ofstream pidFile("program.pid.tmp");
+          pidFile << job << "\n";
+        }
+        std::filesystem::rename("program.pid.tmp", "program.pid");
+        int status = 0;
+        while (::waitpid(job, &status, 0) != job) {
+        }
+        ::_exit(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
+      }
+      ::signal(SIGTTOU, SIG_IGN);
+      ::setpgid(0, 0);
+      ::tcsetpgrp(STDIN_FILENO, ::getpid());
+      ::signal(SIGTTOU, SIG_DFL);
+    }
     std::vector<char*> argv;
     static char program[] = TROLLDYP_BINARY;
     argv.push_back(program);
+    // One computing thread unless asked: the tests run beside others that time their threads.
     std::vector<std::string> copies = args;
+    if (std::find(copies.begin(), copies.end(), "--threads") == copies.end())
+      copies.insert(copies.end(), {"--threads", "1"});
     for (std::string& a : copies) argv.push_back(a.data());
     argv.push_back(nullptr);
     ::execv(program, argv.data());
@@ -180,7 +225,8 @@ void PtyTerminal::closeMaster() {
 }
 
 void PtyTerminal::signal(int number) {
-  if (pid_ > 0) ::kill(pid_, number);
+  if (programPid_ > 0) ::kill(programPid_, number);
+  else if (pid_ > 0) ::kill(pid_, number);
 }
 
 int PtyTerminal::wait(int timeoutMs) {

@@ -39,6 +39,10 @@ class PtyTerminal {
   // folder/stderr.txt.
   bool start(const std::vector<std::string>& args, const std::filesystem::path& folder,
              const std::map<std::string, std::string>& environment = {});
+  // With `asJob`, the program runs as a shell runs a job: in a process group of its own (the
+  // terminal's foreground group) below a parent that waits for it, so that it can be stopped.
+  // signal() goes to the program; wait() returns its exit code through the parent.
+  bool startAsJob(const std::vector<std::string>& args, const std::filesystem::path& folder);
 
   // Feeds what the program writes into the emulator for `ms` milliseconds.
   void pump(int ms);
@@ -85,6 +89,8 @@ class PtyTerminal {
   static int onDamage(VTermRect, void*) { return 1; }
   void feed(const char* bytes, std::size_t length);
   bool readOnce(int timeoutMs);
+  bool launch(const std::vector<std::string>& args, const std::filesystem::path& folder,
+              const std::map<std::string, std::string>& environment, bool asJob);
 
   int rows_;
   int columns_;
@@ -93,6 +99,7 @@ class PtyTerminal {
   VTermScreenCallbacks callbacks_{};
   int master_ = -1;
   pid_t pid_ = -1;
+  pid_t programPid_ = -1;  // the program itself, when it runs under the job-controlling parent
   int exitCode_ = -1;
   termios initial_{};
   bool cursorVisible_ = true;

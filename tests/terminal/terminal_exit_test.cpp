@@ -81,6 +81,28 @@ TEST_F(TerminalExit, EveryWayOutRestoresTheTerminal) {
   }
 }
 
+// Stopped from outside (SIGTSTP), the program gives the terminal back until it continues; then it
+// takes it again and draws everything.
+TEST_F(TerminalExit, StoppedFromOutsideTheTerminalIsGivenBackUntilItContinues) {
+  PtyTerminal terminal(25, 80);
+  ASSERT_TRUE(
+      terminal.startAsJob({"--display", "terminal", "--keys", "{Esc}{dump d.json}"}, folder_));
+  ASSERT_TRUE(terminal.pumpUntil([&] { return exists("d.json"); }));
+  terminal.signal(SIGTSTP);
+  EXPECT_TRUE(terminal.pumpUntil([&] { return !terminal.altScreen(); }, 5000));
+  EXPECT_TRUE(terminal.cursorVisible());
+  EXPECT_TRUE(sameSettings(terminal.settings(), terminal.initialSettings()));
+  terminal.signal(SIGCONT);
+  EXPECT_TRUE(terminal.pumpUntil([&] { return terminal.altScreen(); }, 5000));
+  EXPECT_TRUE(terminal.pumpUntil(
+      [&] { return terminal.rowText(0).find("TROLLDYP") != std::string::npos; }));
+  expectScreenEquals(terminal, readJson("d.json"));
+  EXPECT_FALSE(sameSettings(terminal.settings(), terminal.initialSettings()));
+  terminal.type("A");
+  EXPECT_EQ(terminal.wait(), 0);
+  expectGivenBack(terminal);
+}
+
 // The terminal goes away (its window closed): the run ends as after SIGHUP.
 TEST_F(TerminalExit, ALostTerminalEndsTheRunAsAHangUp) {
   PtyTerminal terminal(25, 80);

@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 #include <sixel.h>
 
+#include <chrono>
 #include <optional>
 #include <set>
 
 #include "frontend/png/png_file.h"
 #include "frontend/terminal/picture.h"
+#include "frontend/terminal/terminal_frontend.h"
 #include "terminal/terminal_support.h"
 
 namespace termtest {
@@ -56,6 +58,25 @@ bool near(unsigned a, unsigned b) {
   return true;
 }
 
+// The number of pixels of `image` that differ from the snapshot in `file` scaled to its size.
+int mismatchesWithSnapshot(const DecodedImage& image, const std::filesystem::path& file) {
+  std::string error;
+  const auto snap = png::readPng(file.string(), error);
+  EXPECT_TRUE(snap.has_value()) << error;
+  if (!snap) return -1;
+  int mismatches = 0;
+  for (int y = 0; y < image.height; ++y)
+    for (int x = 0; x < image.width; ++x) {
+      const render::Rgb want =
+          snap->at(x * snap->width / image.width, y * snap->height / image.height);
+      const unsigned got = image.rgb[std::size_t(y * image.width + x)];
+      if (!near(got, packed(want)) && mismatches++ == 0)
+        ADD_FAILURE() << "first at " << x << "," << y << ": " << std::hex << got << ", snapshot "
+                      << packed(want);
+    }
+  return mismatches;
+}
+
 TEST_F(TerminalPicture, TheSixelImageIsTheSnapshotAtTheDrawnSize) {
   PtyTerminal terminal(25, 80);
   startAndWaitFor(terminal, "{Esc}V{snap p.png}", "p.png",
@@ -70,22 +91,54 @@ TEST_F(TerminalPicture, TheSixelImageIsTheSnapshotAtTheDrawnSize) {
   EXPECT_EQ(g.pixelHeight, 480);
   ASSERT_EQ(image->width, g.pixelWidth);
   ASSERT_EQ(image->height, g.pixelHeight);
-  std::string error;
-  const auto snap = png::readPng(path("p.png").string(), error);
-  ASSERT_TRUE(snap.has_value()) << error;
-  ASSERT_EQ(snap->width, 640);
-  ASSERT_EQ(snap->height, 350);
-  int mismatches = 0;
-  for (int y = 0; y < image->height; ++y)
-    for (int x = 0; x < image->width; ++x) {
-      const render::Rgb want =
-          snap->at(x * snap->width / image->width, y * snap->height / image->height);
-      const unsigned got = image->rgb[std::size_t(y * image->width + x)];
-      if (!near(got, packed(want)) && mismatches++ == 0)
-        ADD_FAILURE() << "first at " << x << "," << y << ": " << std::hex << got << ", snapshot "
-                      << packed(want);
-    }
-  EXPECT_EQ(mismatches, 0);
+  EXPECT_EQ(mismatchesWithSnapshot(*image, path("p.png")), 0);
+}
+
+// In the zoom window each key redraws the picture with the corner marks where they are now.
+TEST_F(TerminalPicture, TheZoomWindowsMarksShowAsTheyMove) {
+  const std::string firstRowOnly = "{Esc}V{poll 1}{Esc}";
+  PtyTerminal headless(25, 80);
+  ASSERT_TRUE(headless.start(
+      {"--display", "none", "--keys", firstRowOnly + "{Right}{Right}{snap moved.png}{Esc}AN"},
+      folder_));
+  ASSERT_EQ(headless.wait(), 0);
+
+  PtyTerminal terminal(25, 80);
+  startAndWaitFor(terminal, firstRowOnly + "{snap first.png}", "first.png",
+                  {{"TROLLDYP_TERMINAL_GRAPHICS", "sixel"}});
+  const auto first = lastSixelImage(terminal.output());
+  ASSERT_TRUE(first.has_value());
+  EXPECT_EQ(mismatchesWithSnapshot(*first, path("first.png")), 0);
+  const std::size_t before = terminal.output().size();
+  terminal.key(VTERM_KEY_RIGHT);
+  terminal.pump(50);
+  terminal.key(VTERM_KEY_RIGHT);
+  ASSERT_TRUE(terminal.pumpUntil(
+      [&] { return terminal.output().find("\x1bP", before) != std::string::npos; }));
+  const auto moved = lastSixelImage(terminal.output());
+  ASSERT_TRUE(moved.has_value());
+  EXPECT_NE(moved->rgb, first->rgb);
+  EXPECT_EQ(mismatchesWithSnapshot(*moved, path("moved.png")), 0);
+}
+
+// While rows are computed the picture is drawn again a few times a second, not for every row.
+TEST_F(TerminalPicture, WhileRowsAreComputedThePictureIsRefreshedAFewTimesASecond) {
+  PtyTerminal terminal(25, 80);
+  // 9999 iterations without cycle detection on one thread: a picture that takes a while.
+  const auto start = std::chrono::steady_clock::now();
+  ASSERT_TRUE(terminal.start({"--display", "terminal", "--threads", "1", "--keys",
+                              "{Esc}N{Ctrl-Y}9999{PgDn}V{dump d.json}"},
+                             folder_,
+                             {{"TROLLDYP_TERMINAL_GRAPHICS", "sixel"}, {"TROLLDYP_CYCLES", "0"}}));
+  ASSERT_TRUE(terminal.pumpUntil([&] { return exists("d.json"); }, 30000));
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  int images = 0;
+  for (std::size_t at = terminal.output().find("\x1bP"); at != std::string::npos;
+       at = terminal.output().find("\x1bP", at + 1))
+    ++images;
+  EXPECT_GE(images, 3) << seconds;
+  EXPECT_LE(images, int(seconds * frontend::terminal::kPicturesPerSecond) + 3) << seconds;
 }
 
 TEST_F(TerminalPicture, WithoutGraphicsThePictureIsDrawnInBlockSymbols) {

@@ -83,11 +83,13 @@ inline void expectScreenEquals(const PtyTerminal& terminal, const nlohmann::json
       const EmulatorCell cell = terminal.cell(row, column);
       const auto attribute = static_cast<std::uint8_t>(
           std::stoi(attributes.substr(std::size_t(column) * 2, 2), nullptr, 16));
-      const render::CellLook look = render::colourCellLook(attribute, palette);
+      const render::CellLook look = dump["mode"] == 7 ? render::monoCellLook(attribute)
+                                                      : render::colourCellLook(attribute, palette);
       const bool foregroundRight = cell.foreground == packed(look.foreground) ||
                                    (look.blink && cell.foreground == packed(look.background));
       const bool right = cell.text == cells[std::size_t(column)] && foregroundRight &&
-                         cell.background == packed(look.background) && !cell.defaultBackground;
+                         cell.background == packed(look.background) && !cell.defaultBackground &&
+                         cell.underline == (look.underline && cell.foreground != cell.background);
       if (!right && mismatches++ == 0) {
         std::ostringstream what;
         what << "row " << row + 1 << " column " << column + 1 << ": emulator '" << cell.text << "' "

@@ -159,6 +159,8 @@ void PictureView::show(const render::Frame& frame, const tty::Size& size, std::s
   chafa_canvas_unref(canvas);
 
   out += "\x1b[0m\x1b[H";
+  // Kitty keeps every image it was sent: the one drawn before goes first.
+  if (kind_ == GraphicsKind::Kitty) out += "\x1b_Ga=d\x1b\\";
   if (kind_ == GraphicsKind::Symbols) {
     // Rows one by one, each from its own first column.
     std::string_view text(printed->str, printed->len);

@@ -61,6 +61,17 @@ void restoreFromHandler() {
   errno = saved;
 }
 
+// Takes the signal's default action now: the handler's own blocking of it is lifted first, so
+// that the signal does not wait until the handler returns.
+void takeDefaultAction(int signal) {
+  std::signal(signal, SIG_DFL);
+  sigset_t just;
+  sigemptyset(&just);
+  sigaddset(&just, signal);
+  sigprocmask(SIG_UNBLOCK, &just, nullptr);
+  std::raise(signal);
+}
+
 void wake() {
   const int saved = errno;
   if (state.wakePipe[1] >= 0) {
@@ -75,8 +86,7 @@ void onEndingSignal(int signal) {
   // not listening, so the terminal is given back here and the signal takes its default action.
   if (endingSignal != 0) {
     restoreFromHandler();
-    std::signal(signal, SIG_DFL);
-    std::raise(signal);
+    takeDefaultAction(signal);
     return;
   }
   endingSignal = signal;
@@ -85,8 +95,7 @@ void onEndingSignal(int signal) {
 
 void onFatalSignal(int signal) {
   restoreFromHandler();
-  std::signal(signal, SIG_DFL);
-  std::raise(signal);
+  takeDefaultAction(signal);
 }
 
 void onResize(int) {
@@ -99,9 +108,8 @@ void onResize(int) {
 void onStop(int) {
   const bool wasOpen = restoreNeeded != 0;
   restoreFromHandler();
-  std::signal(SIGTSTP, SIG_DFL);
-  std::raise(SIGTSTP);
-  // Runs on with SIGCONT.
+  takeDefaultAction(SIGTSTP);
+  // Runs on here after SIGCONT.
   struct sigaction again {};
   again.sa_handler = onStop;
   sigemptyset(&again.sa_mask);
