@@ -3,8 +3,10 @@
 
 JOBS ?= $(shell nproc)
 ARGS ?=
+PREFIX ?= /usr/local
 
-.PHONY: all deps build run test test-default test-asan test-tsan fuzz fuzz-run bench golden clean
+.PHONY: all deps build run test test-default test-asan test-tsan fuzz fuzz-run bench golden clean \
+  release install package test-packager test-package
 
 all: build
 
@@ -20,7 +22,7 @@ run: build
 
 # The whole suite twice (a normal build and one under AddressSanitizer + UndefinedBehaviorSanitizer),
 # the row engine's tests under ThreadSanitizer, and a bounded run of each fuzz target.
-test: deps test-default test-asan test-tsan fuzz-run
+test: deps test-default test-asan test-tsan fuzz-run test-packager test-package
 
 test-default: deps
 	cmake --preset default >/dev/null
@@ -51,3 +53,30 @@ golden: build
 
 clean:
 	rm -rf build
+
+# A packager's build: plain cmake without a preset (warnings are not errors there), Release, in
+# build/release; what is installed only (the binary, the icons drawn by the program's code, the
+# compressed changelog).
+release: deps
+	cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release >/dev/null
+	cmake --build build/release -j $(JOBS) --target trolldyp trolldyp_icons trolldyp_docs
+
+# make install PREFIX=P: P/bin/trolldyp, the man page, the desktop entry, the icons.
+install: release
+	cmake --install build/release --prefix $(PREFIX)
+
+# The Debian package trolldyp_<version>_<arch>.deb, here: sudo apt install ./trolldyp_*.deb
+package: release
+	rm -f build/release/package/trolldyp_*.deb
+	cd build/release && TROLLDYP_DEBIAN_LAYOUT=1 cpack --config CPackConfig.cmake >/dev/null
+	cp build/release/package/trolldyp_*.deb .
+	@ls trolldyp_*.deb
+
+# The end-to-end tests of the default build run against the packager's binary.
+test-packager: test-default release
+	TROLLDYP_TEST_BINARY=$(CURDIR)/build/release/trolldyp build/default/test_e2e --gtest_brief=1
+
+# The package unpacked into a temporary root, its files checked and its binary run.
+test-package: package
+	scripts/check-package.sh build/release/package/trolldyp_*.deb
+

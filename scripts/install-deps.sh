@@ -3,17 +3,55 @@
 # Run as root (or through sudo); as another user it prints the command to run and fails.
 set -euo pipefail
 
+# One package (or a small group) a line, with what needs it, so that additions merge easily. Each
+# program and library that the build and the tests use outside the base system comes from a
+# package named here or from one of their dependencies (checked with dpkg -S).
 packages=(
-  build-essential cmake pkg-config
-  libsdl2-dev libpng-dev zlib1g-dev
+  # building: the compiler, CMake (cmake, ctest, cpack), pkg-config for the libraries below
+  build-essential
+  cmake
+  pkg-config
+  # the program's libraries
+  libsdl2-dev
+  # the window's X error handler (headers only: libX11 is looked up at run time)
+  libx11-dev
+  libpng-dev
+  zlib1g-dev
+  nlohmann-json3-dev
+  libcli11-dev
   libcairo2-dev
+  # the terminal frontend
+  libchafa-dev
+  libncurses-dev
+  # running: the screen fonts (cp865-8x8/14/16.psf.gz); the pictures folder of --desktop
   console-data
-  libgtest-dev libgmock-dev libbenchmark-dev
-  nlohmann-json3-dev libcli11-dev
-  clang libclang-rt-14-dev
-  xvfb xdotool x11-apps imagemagick
+  xdg-user-dirs
+  # testing and benchmarking
+  libgtest-dev
+  libgmock-dev
+  libbenchmark-dev
+  # the fuzz targets (clang's libFuzzer)
+  clang
+  libclang-rt-14-dev
+  # the window tests: a private X server (its keyboard maps come with it), key presses, libX11
+  # loaded at run time; no X fonts: the window draws its own texts
+  xvfb
+  x11-xkb-utils
+  xkb-data
+  xdotool
+  libx11-6
+  # the fault tests: prlimit lowers a run's file size limit (a full disk)
   util-linux
-  libchafa-dev libncurses-dev libvterm-dev libsixel-dev
+  # the terminal frontend's tests: a terminal emulator library, a sixel decoder
+  libvterm-dev
+  libsixel-dev
+  # packaging and its checks: dpkg-shlibdeps for Depends, file for CPack, the package's linter,
+  # the desktop entry's and the man page's checkers
+  dpkg-dev
+  file
+  lintian
+  desktop-file-utils
+  groff-base
 )
 
 missing=()

@@ -23,6 +23,7 @@
 #include "frontend/headless/key_script.h"
 #include "picture/kernel_choice.h"
 #include "picture/row_engine.h"
+#include "platform/desktop_folder.h"
 #include "platform/machine.h"
 #include "shell/program.h"
 #include "tools/tools.h"
@@ -40,6 +41,7 @@ constexpr std::size_t kMaxScriptFileBytes = 16u << 20;
 struct Settings {
   pc::MachineConfig machine;
   frontend::Options frontend;
+  bool desktop = false;  // started from the desktop entry: work in the pictures folder's TROLLDYP
 };
 
 void printError(const std::string& message) {
@@ -157,6 +159,9 @@ std::optional<int> parseCommandLine(int argc, char** argv, Settings& settings) {
   app.add_option("--aspect", aspect, "4:3: the proportions of the monitor; square: raw pixels")
       ->check(CLI::IsMember({"4:3", "square"}))
       ->capture_default_str();
+  app.add_flag("--desktop", settings.desktop,
+               "Work in the folder TROLLDYP of the pictures folder (xdg-user-dir PICTURES, else "
+               "~/Pictures), created when missing, as the desktop entry starts it");
 
   try {
     app.parse(argc, argv);
@@ -270,6 +275,8 @@ int main(int argc, char** argv) {
   if (const std::optional<int> code = parseCommandLine(argc, argv, settings)) return *code;
 
   std::string error;
+  if (settings.desktop && !pc::enterWorkingFolder(pc::desktopFolder(), error))
+    printError(error + "; working in the current directory");
   std::unique_ptr<frontend::Frontend> shown = openFrontend(settings.frontend, error);
   if (!shown) {
     printError(error);

@@ -203,7 +203,7 @@ TEST_F(Faults, APrinterFileThatCannotBeWrittenKeepsItsBytes) {
 // snapshot needs them too.
 TEST_F(Faults, MissingConsoleFontsEndTheRunBeforeItStarts) {
   std::filesystem::create_directory(path("nofonts"));
-  environment["TROLLDYP_FONT_DIR"] = path("nofonts").string();
+  environment_.emplace_back("TROLLDYP_FONT_DIR", path("nofonts").string());
   const struct {
     const char* what;
     std::vector<std::string> args;

@@ -6,9 +6,9 @@
 
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <fcntl.h>
@@ -17,6 +17,8 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include "test_binary.h"
 
 namespace e2e {
 
@@ -70,17 +72,17 @@ class TrolldypRun : public ::testing::Test {
         if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
           ::_exit(124);
       }
+      for (const auto& [name, value] : environment_) ::setenv(name.c_str(), value.c_str(), 1);
       ::unsetenv("DISPLAY");
       ::unsetenv("WAYLAND_DISPLAY");
       ::unsetenv("SDL_VIDEODRIVER");
-      for (const auto& [name, value] : environment) ::setenv(name.c_str(), value.c_str(), 1);
       std::vector<char*> argv;
-      static char program[] = TROLLDYP_BINARY;
-      argv.push_back(program);
+      std::string program = testsupport::trolldypBinary();
+      argv.push_back(program.data());
       std::vector<std::string> copies = args;
       for (std::string& a : copies) argv.push_back(a.data());
       argv.push_back(nullptr);
-      ::execv(program, argv.data());
+      ::execv(program.c_str(), argv.data());
       ::_exit(122);
     }
     return child;
@@ -94,7 +96,7 @@ class TrolldypRun : public ::testing::Test {
     RunResult result;
     int status = 0;
     if (child < 0 || ::waitpid(child, &status, 0) != child) {
-      ADD_FAILURE() << "could not run " << TROLLDYP_BINARY;
+      ADD_FAILURE() << "could not run " << testsupport::trolldypBinary();
       return result;
     }
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
@@ -118,10 +120,10 @@ class TrolldypRun : public ::testing::Test {
   // Runs as the user nobody when the tests run as root, so that file permissions bind.
   bool asNobody = false;
   static constexpr uid_t kNobody = 65534;
-  // Variables set in the runs' environment.
-  std::map<std::string, std::string> environment;
 
   std::filesystem::path folder_;
+  // Variables set for the runs (on top of the test's own environment).
+  std::vector<std::pair<std::string, std::string>> environment_;
 };
 
 }  // namespace e2e

@@ -33,6 +33,7 @@
 #include "platform/cp865.h"
 #include "sdl/child_process.h"
 #include "sdl/x11_session.h"
+#include "test_binary.h"
 
 namespace sdltest {
 
@@ -113,8 +114,8 @@ class SdlWindow : public ::testing::Test {
   // Starts trolldyp with a window at scale 1 (raw pixels unless told) plus `args`, and waits for
   // its window.
   WindowInfo launch(std::vector<std::string> args, const std::string& aspect = "square") {
-    std::vector<std::string> argv{TROLLDYP_BINARY, "--display", "sdl", "--scale", "1",
-                                  "--aspect",      aspect};
+    std::vector<std::string> argv{
+        testsupport::trolldypBinary(), "--display", "sdl", "--scale", "1", "--aspect", aspect};
     std::map<std::string, std::string> env;
     argv.insert(argv.end(), args.begin(), args.end());
     env.emplace("DISPLAY", server_.display());

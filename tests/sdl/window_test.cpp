@@ -161,7 +161,7 @@ std::vector<std::string> coordinateLines(const std::vector<std::string>& lines) 
 TEST_F(SdlWindow, ScrollLockMakesTheZoomWindowsArrowsLargeMoves) {
   ChildProcess reference;
   ASSERT_TRUE(reference.start(
-      {TROLLDYP_BINARY, "--display", "none", "--keys",
+      {testsupport::trolldypBinary(), "--display", "none", "--keys",
        "{Esc}V{ScrollLock}{Right}{Right}{Enter}N{dump ref.json}"},
       dir_, {{"LSAN_OPTIONS", "suppressions=" TROLLDYP_SOURCE_DIR "/tests/sdl/lsan-sdl.supp"}},
       path("ref-out.txt"), path("ref-err.txt")));
@@ -223,7 +223,7 @@ TEST(SdlWithoutDisplay, AutoAndSdlFailWithAClearMessage) {
   for (const Case c :
        {Case{"auto", "trolldyp: no display can be opened"}, Case{"sdl", "trolldyp: "}}) {
     ChildProcess child;
-    ASSERT_TRUE(child.start({TROLLDYP_BINARY, "--display", c.display}, dir,
+    ASSERT_TRUE(child.start({testsupport::trolldypBinary(), "--display", c.display}, dir,
                             {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", ""}},
                             dir + "/out.txt", dir + "/err.txt"));
     EXPECT_EQ(child.wait(kStartTimeout), 2) << c.display;

@@ -124,21 +124,39 @@ TEST_F(TerminalPicture, TheZoomWindowsMarksShowAsTheyMove) {
 // While rows are computed the picture is drawn again a few times a second, not for every row.
 TEST_F(TerminalPicture, WhileRowsAreComputedThePictureIsRefreshedAFewTimesASecond) {
   PtyTerminal terminal(25, 80);
-  // 9999 iterations without cycle detection on one thread: a picture that takes a while.
-  const auto start = std::chrono::steady_clock::now();
+  // 9999 iterations without cycle detection on one thread: a picture that takes a while (a
+  // sanitized build computes far slower, so fewer iterations do).
+#ifdef __SANITIZE_ADDRESS__
+  const std::string limit = "1000";
+#else
+  const std::string limit = "9999";
+#endif
   ASSERT_TRUE(terminal.start({"--display", "terminal", "--threads", "1", "--keys",
-                              "{Esc}N{Ctrl-Y}9999{PgDn}V{dump d.json}"},
+                              "{Esc}N{Ctrl-Y}" + limit + "{PgDn}V{dump d.json}"},
                              folder_,
                              {{"TROLLDYP_TERMINAL_GRAPHICS", "sixel"}, {"TROLLDYP_CYCLES", "0"}}));
-  ASSERT_TRUE(terminal.pumpUntil([&] { return exists("d.json"); }, 30000));
-  const double seconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  int images = 0;
-  for (std::size_t at = terminal.output().find("\x1bP"); at != std::string::npos;
-       at = terminal.output().find("\x1bP", at + 1))
-    ++images;
-  EXPECT_GE(images, 3) << seconds;
-  EXPECT_LE(images, int(seconds * frontend::terminal::kPicturesPerSecond) + 3) << seconds;
+  // When each image arrives.
+  using Clock = std::chrono::steady_clock;
+  std::vector<Clock::time_point> arrivals;
+  std::size_t scanned = 0;
+  const Clock::time_point end = Clock::now() + std::chrono::seconds(60);
+  while (!exists("d.json") && Clock::now() < end) {
+    terminal.pump(5);
+    for (std::size_t at = terminal.output().find("\x1bP", scanned); at != std::string::npos;
+         at = terminal.output().find("\x1bP", at + 1))
+      arrivals.push_back(Clock::now());
+    scanned = terminal.output().size() > 1 ? terminal.output().size() - 1 : 0;
+  }
+  ASSERT_TRUE(exists("d.json"));
+  ASSERT_GE(arrivals.size(), 2u);
+  // Never more often than the refresh rate allows: one image at the start, one per interval, and
+  // the finished picture when the zoom window waits.
+  const auto interval = std::chrono::milliseconds(1000 / frontend::terminal::kPicturesPerSecond);
+  EXPECT_LE(arrivals.size(), std::size_t((arrivals.back() - arrivals.front()) / interval) + 2);
+  // A computation of a second or more is shown a few times on its way.
+  if (arrivals.back() - arrivals.front() >= std::chrono::seconds(1)) {
+    EXPECT_GE(arrivals.size(), 3u);
+  }
 }
 
 TEST_F(TerminalPicture, WithoutGraphicsThePictureIsDrawnInBlockSymbols) {

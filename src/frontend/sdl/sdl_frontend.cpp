@@ -23,6 +23,7 @@
 #include "frontend/sdl/screenshot.h"
 #include "frontend/sdl/title_notes.h"
 #include "frontend/sdl/window.h"
+#include "frontend/sdl/x11_errors.h"
 #include "platform/bios_data_area.h"
 #include "platform/bios_keyboard.h"
 #include "platform/choice_query.h"
@@ -168,6 +169,7 @@ bool SdlFrontend::start(std::string& error) {
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   SDL_SetHint(SDL_HINT_VIDEODRIVER, desktopDrivers());
+  tolerateX11Errors();
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     error = std::string("cannot open the display: ") + SDL_GetError();
     lacksDisplay_ = true;
@@ -187,11 +189,13 @@ bool SdlFrontend::start(std::string& error) {
 }
 
 void SdlFrontend::shutDown() {
+  // The window goes first, so that it disappears at once; then what may still wait (the frame
+  // being rendered, the bell's audio thread).
+  if (sdlStarted_) SDL_StopTextInput();
+  window_.close();
   worker_.reset();
   bell_.close();
-  window_.close();
   if (sdlStarted_) {
-    SDL_StopTextInput();
     SDL_Quit();
     sdlStarted_ = false;
   }
