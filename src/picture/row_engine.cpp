@@ -38,6 +38,7 @@ unsigned RowPool::lend(RowEngine* engine, unsigned workers) {
   {
     const std::lock_guard<std::mutex> lock(mutex_);
     job_ = engine;
+    lentTo_ = engine;
     ++jobNumber_;
   }
   wake_.notify_all();
@@ -47,6 +48,7 @@ unsigned RowPool::lend(RowEngine* engine, unsigned workers) {
 void RowPool::withdraw(RowEngine* engine) {
   std::unique_lock<std::mutex> lock(mutex_);
   if (job_ == engine) job_ = nullptr;
+  if (lentTo_ == engine) lentTo_ = nullptr;
   left_.wait(lock, [&] { return engine->inside_ == 0; });
 }
 
@@ -83,6 +85,10 @@ void RowPool::stopThreads() {
   threads_.clear();
   const std::lock_guard<std::mutex> lock(mutex_);
   quit_ = false;
+  // An engine still holding the pool (it has not withdrawn, which it does under this mutex before
+  // it ends) is told that no worker of the pool is left in it and that it must not come back.
+  if (lentTo_ != nullptr) lentTo_->poolLeft_.store(true, std::memory_order_release);
+  lentTo_ = nullptr;
 }
 
 // Each job posted after `seen`, until told to end.
@@ -175,8 +181,6 @@ const RowColours& RowEngine::row(int row) {
 }
 
 void RowEngine::poolStopping() {
-  // Once its threads are joined the pool is never touched again from here: it may be gone.
-  poolLeft_.store(true, std::memory_order_release);
   cancelled_.store(true, std::memory_order_relaxed);
   { const std::lock_guard<std::mutex> lock(mutex_); }
   rowDone_.notify_all();

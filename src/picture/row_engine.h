@@ -94,6 +94,7 @@ class RowPool {
   std::condition_variable wake_;  // a job was posted, or the threads are to end
   std::condition_variable left_;  // a worker left its engine
   RowEngine* job_ = nullptr;      // guarded by mutex_: the engine the threads work in
+  RowEngine* lentTo_ = nullptr;   // guarded by mutex_: the engine holding the pool
   long jobNumber_ = 0;            // guarded by mutex_: counts the jobs posted
   bool quit_ = false;             // guarded by mutex_
   std::atomic<int> alive_{0};
@@ -181,7 +182,8 @@ class RowEngine {
   bool withdrawn_ = false;  // stop() has run (the owning thread's own flag)
   std::unique_ptr<RowSlot[]> slots_;
   std::atomic<bool> cancelled_{false};
-  std::atomic<bool> poolLeft_{false};  // the pool ended its threads while lent to this engine
+  // The pool joined its threads while lent to this engine: the engine never touches it again.
+  std::atomic<bool> poolLeft_{false};
 
   alignas(64) std::atomic<int> nextRow_;  // the next row no worker has started
   alignas(64) std::atomic<int> asked_;    // the row the calling thread asked for last
