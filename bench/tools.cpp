@@ -1,7 +1,8 @@
 // The tools beside what they are built on: render of the default picture at 640 × 350 against
-// the row engine alone over the same rows, render at 3840 × 2100 against its band of threads
-// computing the same rows without writing them, and printout of the program's 28,748-byte
-// printer stream to a PNG sheet at 300 dpi. The tool's share is the ratio of each pair.
+// the row engine alone over the same rows; render at 3840 × 2100 against its band of threads
+// computing the same rows without writing them, and against the row engine over the same points;
+// printout of the program's 28,748-byte printer stream to a PNG sheet at 300 dpi. The tool's
+// share is the ratio of each pair.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -69,6 +70,22 @@ void BM_BandAlone3840x2100(benchmark::State& state) {
   }
 }
 
+// The row engine over the same points, as 6 × 6 tiles of 640 × 350 (the engine's rows are 640
+// wide; each tile's corner is rounded once, so the points are the same up to that rounding): the
+// engine's time for the work of a 3840 × 2100 render.
+void BM_EngineTiles3840x2100(benchmark::State& state) {
+  const RowWindow whole = tools::toolRowWindow({-2.11, 1.12, -1.25, 1.25}, 320, 3840, 2100);
+  for (auto _ : state)
+    for (int ty = 0; ty < 6; ++ty)
+      for (int tx = 0; tx < 6; ++tx) {
+        RowWindow tile = whole;
+        tile.xMin = whole.xMin + tx * kPictureColumns * whole.dx;
+        tile.yMin = whole.yMin + ty * kPictureRows * whole.dy;
+        RowEngine engine(tile, 0, cores());
+        for (int row = 0; row < kPictureRows; ++row) benchmark::DoNotOptimize(engine.row(row)[0]);
+      }
+}
+
 void BM_RenderTool3840x2100(benchmark::State& state) {
   const std::string out = benchFolder() + "/big.png";
   for (auto _ : state)
@@ -116,6 +133,7 @@ void BM_Printout300dpi(benchmark::State& state) {
 BENCHMARK(BM_EngineAlone640x350)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RenderTool640x350)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_BandAlone3840x2100)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_EngineTiles3840x2100)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_RenderTool3840x2100)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_Printout300dpi)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -12,9 +12,10 @@ namespace tools {
 namespace {
 
 // Rows held ahead per thread, and the least in all: enough that no thread waits for the writer
-// while the rows' times differ, few enough that a 32768-pixel row costs a few megabytes.
-constexpr int kRowsPerThread = 4;
+// while the rows' times differ; and the most bytes the band may hold.
+constexpr int kRowsPerThread = 16;
 constexpr int kLeastBand = 16;
+constexpr std::size_t kMostBandBytes = std::size_t{32} << 20;
 
 }  // namespace
 
@@ -45,7 +46,8 @@ void computeToolRow(const RowWindow& window, int width, int k, std::uint8_t* col
 BandRenderer::BandRenderer(const RowWindow& window, int width, int height, unsigned threads)
     : window_(window), width_(width), height_(height) {
   const int workers = threads > 1 ? static_cast<int>(std::min(threads, 1024u)) : 0;
-  band_ = std::min(height_, std::max(kLeastBand, workers * kRowsPerThread));
+  const int mostRows = static_cast<int>(std::max<std::size_t>(1, kMostBandBytes / width_));
+  band_ = std::min({height_, std::max(kLeastBand, workers * kRowsPerThread), mostRows});
   rows_.resize(static_cast<std::size_t>(band_) * static_cast<std::size_t>(width_));
   ready_.assign(static_cast<std::size_t>(band_), -1);
   // A thread the host refuses leaves the rows to those started (or to the caller).

@@ -98,6 +98,7 @@ int renderResume(const RenderRequest& request) {
 
 int renderProgramSize(const RenderRequest& request, bool toPicture) {
   bootToolMachine(request.threads);
+  clearPicture();
   picture.xMin = request.window.xMin;
   picture.xMax = request.window.xMax;
   picture.yMin = request.window.yMin;

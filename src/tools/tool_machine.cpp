@@ -99,6 +99,12 @@ int readBody(int handle, const FileHeader& header) {
   return result;
 }
 
+// The DOS reports a failed write as a short count; the host's reason, if it left one, is added.
+[[noreturn]] void failWrite(const std::string& path) {
+  const int error = errno;
+  failFile("cannot write " + path + (error != 0 ? std::string(": ") + std::strerror(error) : ""));
+}
+
 }  // namespace
 
 void bootToolMachine(unsigned threads) {
@@ -162,18 +168,19 @@ void writePictureFile(const std::string& path) {
     const CurrentFolder inside(folder.path());
     if (!inside.entered()) failFile("cannot write " + path + ": " + std::strerror(errno));
     // The save command's steps: the body behind the header's place, then the header.
+    errno = 0;
     const FileHeader header = makeFileHeader(picture);
-    if (bitCreate(kWriteName) != 0) failFile("cannot write " + path);
+    if (bitCreate(kWriteName) != 0) failWrite(path);
     if (bitSeekWrite(kBodyOffset) != 0) {
       bitCloseWrite();
-      failFile("cannot write " + path);
+      failWrite(path);
     }
     startTransfer(picture.linesDone);
-    if (encodePictureBody(nextPictureByte) != 0) failFile("cannot write " + path);
+    if (encodePictureBody(nextPictureByte) != 0) failWrite(path);
     const int handle = rt::openWrite(kWriteName);
-    if (handle < 0) failFile("cannot write " + path);
+    if (handle < 0) failWrite(path);
     const int written = writeFileHeader(handle, header);
-    if (rt::close(handle) != 0 || written != 0) failFile("cannot write " + path);
+    if (rt::close(handle) != 0 || written != 0) failWrite(path);
   }
   const std::string written = folder.path() + "/" + kWriteName;
   const int fd = ::open(written.c_str(), O_RDONLY | O_CLOEXEC);

@@ -1,5 +1,6 @@
 #include "tools/tools.h"
 
+#include <csignal>
 #include <cstring>
 #include <new>
 
@@ -16,6 +17,9 @@ std::optional<int> runTool(int argc, char** argv) {
   if (std::strcmp(name, "info") == 0) tool = runInfo;
   if (std::strcmp(name, "printout") == 0) tool = runPrintout;
   if (!tool) return std::nullopt;
+  // A file grown beyond the process's size limit fails the write, so that the output is cleaned
+  // up and reported like any failed write, instead of the tool being killed half way.
+  std::signal(SIGXFSZ, SIG_IGN);
   try {
     return tool(argc - 1, argv + 1);
   } catch (const ToolFailure& failure) {

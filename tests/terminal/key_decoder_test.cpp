@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -119,6 +120,32 @@ TEST(KeyDecoder, EscWaitsForWhatFollows) {
   decoder.feed("\xc3", t0, out);
   decoder.feed("\xa6", t0, out);
   EXPECT_EQ(out, std::vector<InputEvent>{key(0x0091)});
+}
+
+// Whatever bytes came before (random ones, cut sequences, stray UTF-8), once the lone-Esc wait
+// has passed the next key arrives as itself.
+TEST(KeyDecoder, AfterAnyBytesTheNextKeyArrives) {
+  std::mt19937 random(14);
+  const std::string pieces[] = {"\x1b",  "[",        "O",    "1",    ";",   "5", "~",
+                                "\xc3",  "\xe2\x94", "\x80", "?",    "<",   "M", "\x1b[",
+                                "\x1bO", "\x1b\x1b", "a",    "\x7f", "\x00"};
+  for (int round = 0; round < 2000; ++round) {
+    std::string bytes;
+    const int length = int(random() % 12);
+    for (int i = 0; i < length; ++i) {
+      if (random() % 3 == 0) bytes += char(random() % 256);
+      else bytes += pieces[random() % std::size(pieces)];
+    }
+    KeyDecoder decoder;
+    std::vector<InputEvent> out;
+    const Clock::time_point t0{};
+    decoder.feed(bytes, t0, out);
+    decoder.expire(t0 + std::chrono::milliseconds(kLoneEscMs), out);
+    EXPECT_FALSE(decoder.deadline().has_value());
+    out.clear();
+    decoder.feed("x", t0 + std::chrono::milliseconds(kLoneEscMs + 1), out);
+    ASSERT_EQ(out, std::vector<InputEvent>{key(0x2D78)}) << ::testing::PrintToString(bytes);
+  }
 }
 
 }  // namespace

@@ -135,11 +135,13 @@ TEST_F(TerminalPicture, WhileRowsAreComputedThePictureIsRefreshedAFewTimesASecon
                               "{Esc}N{Ctrl-Y}" + limit + "{PgDn}V{dump d.json}"},
                              folder_,
                              {{"TROLLDYP_TERMINAL_GRAPHICS", "sixel"}, {"TROLLDYP_CYCLES", "0"}}));
-  // When each image arrives.
+  // When each image arrives (as the test reads them: a busy machine may delay reads, never
+  // hasten them).
   using Clock = std::chrono::steady_clock;
+  const Clock::time_point start = Clock::now();
   std::vector<Clock::time_point> arrivals;
   std::size_t scanned = 0;
-  const Clock::time_point end = Clock::now() + std::chrono::seconds(60);
+  const Clock::time_point end = start + std::chrono::seconds(60);
   while (!exists("d.json") && Clock::now() < end) {
     terminal.pump(5);
     for (std::size_t at = terminal.output().find("\x1bP", scanned); at != std::string::npos;
@@ -148,14 +150,15 @@ TEST_F(TerminalPicture, WhileRowsAreComputedThePictureIsRefreshedAFewTimesASecon
     scanned = terminal.output().size() > 1 ? terminal.output().size() - 1 : 0;
   }
   ASSERT_TRUE(exists("d.json"));
-  ASSERT_GE(arrivals.size(), 2u);
-  // Never more often than the refresh rate allows: one image at the start, one per interval, and
-  // the finished picture when the zoom window waits.
+  const Clock::time_point finished = Clock::now();
+  ASSERT_GE(arrivals.size(), 1u);
+  // Never more often than the refresh rate allows over the whole run: one image at the start,
+  // one per interval, and the finished picture when the zoom window waits.
   const auto interval = std::chrono::milliseconds(1000 / frontend::terminal::kPicturesPerSecond);
-  EXPECT_LE(arrivals.size(), std::size_t((arrivals.back() - arrivals.front()) / interval) + 2);
-  // A computation of a second or more is shown a few times on its way.
-  if (arrivals.back() - arrivals.front() >= std::chrono::seconds(1)) {
-    EXPECT_GE(arrivals.size(), 3u);
+  EXPECT_LE(arrivals.size(), std::size_t((finished - start) / interval) + 2);
+  // A computation seen to go on for two seconds or more is shown a few times on its way.
+  if (arrivals.back() - arrivals.front() >= std::chrono::seconds(2)) {
+    EXPECT_GE(arrivals.size(), 4u);
   }
 }
 

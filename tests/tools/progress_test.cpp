@@ -45,15 +45,18 @@ class Progress : public ToolRun {
 
 TEST_F(Progress, TheLineShowsOnATerminalOnly) {
   int code = -1;
-  const std::string shown =
-      onTerminal({"render", "--size", "300x200", "--max-iter", "50", "-o", "p.png"}, code);
+  const std::string shown = onTerminal(
+      {"render", "--threads", "2", "--size", "300x200", "--max-iter", "50", "-o", "p.png"}, code);
   EXPECT_EQ(code, 0);
   EXPECT_NE(shown.find("\rrows 200/200 100.0%  elapsed 0:0"), std::string::npos) << shown;
   EXPECT_NE(shown.find("left 0:00"), std::string::npos) << shown;
 
-  EXPECT_EQ(onTerminal({"render", "--quiet", "--size", "300x200", "-o", "q.png"}, code), "");
+  EXPECT_EQ(
+      onTerminal({"render", "--threads", "2", "--quiet", "--size", "300x200", "-o", "q.png"}, code),
+      "");
   EXPECT_EQ(code, 0);
-  const e2e::RunResult piped = run({"render", "--size", "300x200", "-o", "r.png"});
+  const e2e::RunResult piped =
+      run({"render", "--threads", "2", "--size", "300x200", "-o", "r.png"});
   EXPECT_EQ(piped.exitCode, 0);
   EXPECT_EQ(piped.err, "");
 }

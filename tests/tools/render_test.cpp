@@ -24,11 +24,17 @@ struct Background {
   long maxRssKB = 0;
 };
 
-Background spawnTool(const std::filesystem::path& folder, const std::vector<std::string>& args) {
+// With fileSizeLimit, files cannot grow beyond that many bytes (a write beyond fails as on a full
+// disk).
+Background spawnTool(const std::filesystem::path& folder, const std::vector<std::string>& args,
+                     rlim_t fileSizeLimit = RLIM_INFINITY) {
   Background child;
   child.pid = ::fork();
   if (child.pid == 0) {
     if (::chdir(folder.c_str()) != 0) ::_exit(120);
+    const rlimit limit{fileSizeLimit, fileSizeLimit};
+    ::signal(SIGXFSZ, SIG_IGN);
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(123);
     const int err = ::open(".stderr", O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (err < 0) ::_exit(121);
     ::dup2(err, 2);
@@ -140,8 +146,8 @@ TEST_F(Render, OtherSizesUseTheSameFormulas) {
   for (const auto& [width, height] : {std::pair{97, 53}, std::pair{640, 41}, std::pair{1, 1}}) {
     SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
     const std::string size = std::to_string(width) + "x" + std::to_string(height);
-    const e2e::RunResult r = run({"render", "--window", "-0.8,0.4,-0.6,0.7", "--max-iter", "60",
-                                  "--size", size, "-o", "s.png"});
+    const e2e::RunResult r = run({"render", "--threads", "2", "--window", "-0.8,0.4,-0.6,0.7",
+                                  "--max-iter", "60", "--size", size, "-o", "s.png"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     using Ext = long double;
     const double dx = static_cast<double>((Ext(xMax) - Ext(xMin)) / Ext(width));
@@ -158,8 +164,11 @@ TEST_F(Render, OtherSizesUseTheSameFormulas) {
   }
 
   // 4:3 stretches any width to three quarters of it in height, nearest rows.
-  ASSERT_EQ(run({"render", "--size", "200x100", "-o", "raw.png"}).exitCode, 0);
-  ASSERT_EQ(run({"render", "--size", "200x100", "--aspect", "4:3", "-o", "tall.png"}).exitCode, 0);
+  ASSERT_EQ(run({"render", "--threads", "2", "--size", "200x100", "-o", "raw.png"}).exitCode, 0);
+  ASSERT_EQ(
+      run({"render", "--threads", "2", "--size", "200x100", "--aspect", "4:3", "-o", "tall.png"})
+          .exitCode,
+      0);
   const Indices raw = pngIndices(path("raw.png"));
   const Indices tall = pngIndices(path("tall.png"));
   ASSERT_EQ(tall.size(), 150u);
@@ -175,11 +184,12 @@ TEST_F(Render, ResumeEqualsOneGoAndTheProgramsResume) {
   ASSERT_GT(before["linesDone"].get<int>(), 0);
   ASSERT_LT(before["linesDone"].get<int>(), 350);
 
-  const e2e::RunResult resumed = run({"render", "--resume", "PART.TDP", "-o", "here.tdp"});
+  const e2e::RunResult resumed =
+      run({"render", "--threads", "2", "--resume", "PART.TDP", "-o", "here.tdp"});
   ASSERT_EQ(resumed.exitCode, 0) << resumed.err;
   const e2e::RunResult program = runScript("{Esc}H{Enter}VH{Esc}L{Ctrl-Y}there{Enter}A");
   ASSERT_EQ(program.exitCode, 0) << program.err;
-  ASSERT_EQ(run({"render", "-o", "whole.TDP"}).exitCode, 0);
+  ASSERT_EQ(run({"render", "--threads", "2", "-o", "whole.TDP"}).exitCode, 0);
 
   EXPECT_EQ(withoutTime("here.tdp"), withoutTime("whole.TDP"));
   EXPECT_EQ(withoutTime("THERE.TDP"), withoutTime("whole.TDP"));
@@ -187,7 +197,7 @@ TEST_F(Render, ResumeEqualsOneGoAndTheProgramsResume) {
             before["timeUsed"].get<std::uint32_t>());
 
   // Without -o the file itself is completed; an older version comes back as version 2.
-  ASSERT_EQ(run({"render", "-o", "whole.png"}).exitCode, 0);
+  ASSERT_EQ(run({"render", "--threads", "2", "-o", "whole.png"}).exitCode, 0);
   const Indices whole = pngIndices(path("whole.png"));
   Bytes packed;
   for (int row = 0; row < 5; ++row)
@@ -287,6 +297,40 @@ TEST_F(Render, CtrlCStopsAfterARow) {
   std::filesystem::remove(path(".stderr"));
   EXPECT_EQ(e2e::folderNames(folder_),
             (std::vector<std::string>{"cut.TDP", "cut.png", "done.TDP", "whole.TDP"}));
+}
+
+// A write that fails (here: files may not grow beyond 4 KiB) leaves no half file and the older
+// file of that name as it was: exit code 1 and one line naming the file.
+TEST_F(Render, AFailedWriteLeavesTheOlderFileUntouched) {
+  ASSERT_EQ(run({"render", "--threads", "2", "-o", "P.TDP"}).exitCode, 0);
+  ASSERT_EQ(runScript("{Esc}VHD{Esc}AN").exitCode, 0);
+  const struct {
+    std::vector<std::string> args;
+    const char* output;
+  } cases[] = {
+      {{"render", "--threads", "2", "-o", "out.png"}, "out.png"},
+      {{"render", "--threads", "2", "-o", "out.TDP"}, "out.TDP"},
+      {{"render", "--threads", "2", "--resume", "P.TDP", "-o", "out.TDP"}, "out.TDP"},
+      {{"render", "--threads", "2", "--size", "900x700", "-o", "out.png"}, "out.png"},
+      {{"convert", "P.TDP", "-o", "out.png", "--scale", "2"}, "out.png"},
+      {{"printout", "LPT1.PRN", "-o", "out.png"}, "out.png"},
+      {{"printout", "LPT1.PRN", "-o", "out.pdf"}, "out.pdf"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args[0] + " " + c.output);
+    e2e::writeBytes(path(c.output), Bytes{'o', 'l', 'd'});
+    const auto before = e2e::folderNames(folder_);
+    Background child = spawnTool(folder_, c.args, 4096);
+    finishTool(child);
+    const std::string err = e2e::readText(path(".stderr"));
+    std::filesystem::remove(path(".stderr"));
+    EXPECT_EQ(child.exitCode, 1) << err;
+    EXPECT_EQ(err.rfind(std::string("trolldyp: cannot write ") + c.output, 0), 0u) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_EQ(file(c.output), (Bytes{'o', 'l', 'd'}));
+    EXPECT_EQ(e2e::folderNames(folder_), before);
+    std::filesystem::remove(path(c.output));
+  }
 }
 
 // A tall picture passes through in bands: the memory used stays far below the picture's size.
