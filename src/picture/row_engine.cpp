@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <system_error>
 
+#include "platform/diagnostics.h"
+
 namespace {
 
 // The pool that engines made without one borrow (RowPoolInUse), and the workers inside any
@@ -146,6 +148,8 @@ RowEngine::RowEngine(const RowWindow& window, int firstRow, unsigned threads, Ro
 RowEngine::~RowEngine() { stop(); }
 
 void RowEngine::stop() {
+  TROLLDYP_ASSERT(std::this_thread::get_id() == owner_,
+                  "a row engine is stopped by the thread that made it");
   if (withdrawn_) return;
   withdrawn_ = true;
   cancelled_.store(true, std::memory_order_relaxed);
@@ -154,7 +158,11 @@ void RowEngine::stop() {
 
 const RowColours& RowEngine::row(int row) {
   static const RowColours kNoRow{};
+  TROLLDYP_ASSERT(std::this_thread::get_id() == owner_,
+                  "a row engine's rows are asked for by the thread that made it");
   if (row < firstRow_ || row >= kPictureRows) return kNoRow;
+  TROLLDYP_ASSERT(row > lastAsked_, "a row engine's rows are asked for in order, each once");
+  lastAsked_ = row;
   RowSlot& slot = slots_[static_cast<std::size_t>(row)];
   asked_.store(row, std::memory_order_relaxed);
   if (slot.pixelsDone.load(std::memory_order_acquire) == kPictureColumns) return slot.colours;

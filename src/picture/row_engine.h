@@ -180,6 +180,8 @@ class RowEngine {
   RowPool* pool_ = nullptr;
   unsigned workers_ = 0;
   bool withdrawn_ = false;  // stop() has run (the owning thread's own flag)
+  const std::thread::id owner_ = std::this_thread::get_id();  // the thread that drives the engine
+  int lastAsked_ = -1;  // the owning thread's own: the last row of the picture row() was asked for
   std::unique_ptr<RowSlot[]> slots_;
   std::atomic<bool> cancelled_{false};
   // The pool joined its threads while lent to this engine: the engine never touches it again.

@@ -124,13 +124,9 @@ TEST_F(TerminalPicture, TheZoomWindowsMarksShowAsTheyMove) {
 // While rows are computed the picture is drawn again a few times a second, not for every row.
 TEST_F(TerminalPicture, WhileRowsAreComputedThePictureIsRefreshedAFewTimesASecond) {
   PtyTerminal terminal(25, 80);
-  // 9999 iterations without cycle detection on one thread: a picture that takes a while (a
-  // sanitized build computes far slower, so fewer iterations do).
-#ifdef __SANITIZE_ADDRESS__
-  const std::string limit = "1000";
-#else
+  // 9999 iterations without cycle detection on one thread: a picture that takes a while (the
+  // kernels are compiled optimised in the sanitized builds too).
   const std::string limit = "9999";
-#endif
   ASSERT_TRUE(terminal.start({"--display", "terminal", "--threads", "1", "--keys",
                               "{Esc}N{Ctrl-Y}" + limit + "{PgDn}V{dump d.json}"},
                              folder_,
