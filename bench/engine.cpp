@@ -11,7 +11,8 @@
 // row is trivial: beyond a share of the one-thread time, what is measured is getting the threads
 // to work and handing over 350 rows.
 // The default picture is also computed on 1, 2, 4, 8 and every core, for the scaling.
-// Last, the whole rendering pass on every core as the user waits for it: the engine's rows
+// Last, the commit alone (the rows plotted through the adapter on one thread), and the whole
+// rendering pass on every core as the user waits for it: the engine's rows
 // committed on the virtual PC (plots through the adapter, row storage, one key test a row).
 #include <benchmark/benchmark.h>
 
@@ -24,6 +25,7 @@
 
 #include "ega/ega_driver.h"
 #include "ega/ega_mode.h"
+#include "ega/ega_pixels.h"
 #include "picture/escape_iteration.h"
 #include "picture/escape_row.h"
 #include "picture/kernel_choice.h"
@@ -215,6 +217,52 @@ void BM_EngineFixedCost(benchmark::State& state) {
 
 std::array<PictureRow, kPictureRows> rowStore{};
 
+// The commit alone: the picture's 350 rows of colours, computed beforehand, plotted through the
+// adapter on one thread, as the pass does after the engine gives it each row.
+void runCommit(benchmark::State& state, const BenchPicture& p, bool pointByPoint) {
+  pc::boot({.adapter = pc::AdapterKind::Ega, .threads = 1});
+  egaDriver = EgaDriverState{};
+  egaMode = EgaModeState{};
+  egaOpen();
+  const RowWindow w = windowOf(p);
+  std::vector<RowColours> rows(kPictureRows);
+  for (int row = 0; row < kPictureRows; ++row)
+    escapeRowColours(w, kPictureRows - 1 - row, rows[static_cast<std::size_t>(row)]);
+  double seconds = 0;
+  std::size_t rowsDone = 0;
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    int lastColour = -1;
+    for (int row = 0; row < kPictureRows; ++row) {
+      const RowColours& colours = rows[static_cast<std::size_t>(row)];
+      if (pointByPoint) {
+        // As the pass committed its rows before egaPlotScreenRow.
+        for (int x = 0; x < kPictureColumns; ++x) {
+          if (colours[static_cast<std::size_t>(x)] != lastColour) {
+            lastColour = colours[static_cast<std::size_t>(x)];
+            egaSetColor(static_cast<std::uint8_t>(lastColour));
+          }
+          egaPlotScreen(static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(row));
+        }
+      } else {
+        egaPlotScreenRow(static_cast<std::uint16_t>(row), colours.data(), lastColour);
+      }
+    }
+    seconds += std::chrono::duration<double>(Clock::now() - start).count();
+    rowsDone += kPictureRows;
+  }
+  report(state, p, pointByPoint ? "commit_points" : "commit", seconds, rowsDone);
+  state.counters["picture_s"] = seconds / static_cast<double>(state.iterations());
+  const auto engine = secondsPerRow.find(std::string(p.name) + "engine");
+  if (engine != secondsPerRow.end())
+    state.counters["commit_vs_engine"] = seconds / static_cast<double>(rowsDone) / engine->second;
+}
+
+void BM_CommitOnly(benchmark::State& state, const BenchPicture& p) { runCommit(state, p, false); }
+void BM_CommitPointByPoint(benchmark::State& state, const BenchPicture& p) {
+  runCommit(state, p, true);
+}
+
 void BM_RenderingPassAllCores(benchmark::State& state, const BenchPicture& p) {
   pc::boot({.adapter = pc::AdapterKind::Ega, .threads = allCores()});
   egaDriver = EgaDriverState{};
@@ -304,6 +352,14 @@ BENCHMARK_CAPTURE(BM_PerPointKernel, kDeep, kDeep)
     ->UseRealTime()
     ->Iterations(1);
 KERNEL_RUNS(kDeep, ->Iterations(2));
+BENCHMARK_CAPTURE(BM_CommitPointByPoint, kDefault, kDefault)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(0.5);
+BENCHMARK_CAPTURE(BM_CommitOnly, kDefault, kDefault)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(0.5);
 BENCHMARK_CAPTURE(BM_RenderingPassAllCores, kDefault, kDefault)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()

@@ -17,7 +17,7 @@ namespace {
 
 // Fast compression: a picture of 16 colours, or a sheet that is mostly white, packs well at the
 // lowest levels, and the file is written while the rows are computed.
-constexpr int kCompressionLevel = 2;
+constexpr int kCompressionLevel = 1;
 
 void keepMessage(png_structp png, png_const_charp message) {
   auto* kept = static_cast<std::string*>(png_get_error_ptr(png));

@@ -85,7 +85,7 @@ TEST_F(InfoConvert, InfoReadsBackTheExactWindowOfEveryFileVersion) {
 }
 
 // Files that are not pictures, or whose body does not read: the program's own message, exit
-// code 1, and convert writes nothing.
+// code 1, and neither convert nor render --resume writes anything.
 TEST_F(InfoConvert, BadFilesAreReportedWithTheProgramsMessage) {
   savePicture(true);
   const Bytes good = file("TEST.TDP");
@@ -132,6 +132,12 @@ TEST_F(InfoConvert, BadFilesAreReportedWithTheProgramsMessage) {
     EXPECT_EQ(converted.exitCode, 1);
     EXPECT_EQ(converted.err, "trolldyp: " + name + ": " + c.message + "\n");
     EXPECT_EQ(file("old.png"), (Bytes{'o', 'l', 'd'}));
+
+    // Resumed, the file is refused the same way and stays as it was.
+    const e2e::RunResult resumed = run({"render", "--resume", name, "--threads", "2"});
+    EXPECT_EQ(resumed.exitCode, 1);
+    EXPECT_EQ(resumed.err, "trolldyp: " + name + ": " + c.message + "\n");
+    EXPECT_EQ(file(name), c.bytes);
   }
   EXPECT_EQ(e2e::folderNames(folder_),
             (std::vector<std::string>{"TEST.TDP", "g.json", "old.png", "sub dir"}));
