@@ -14,8 +14,15 @@
 // the window shows the final screen until a key or a close. The title bar notes screenshots and
 // where the printer's output went (title_notes.h).
 //
+// The pointer types keys the program understands (mouse_input.h, frontend/mouse/gestures.h): in
+// the zoom window a click or drag moves the rectangle, the wheel sizes it, a double click zooms, a
+// right click leaves; in the menu and the file list a click chooses and a double click loads. The
+// keystrokes of a gesture are handed to the keyboard buffer one at a time, whenever the program
+// waits for a key with the buffer empty.
+//
 // Environment: TROLLDYP_KEYLOG=1 writes every keystroke the window puts into the keyboard buffer
-// to standard error ("trolldyp: key 1e61"), to find out what a keyboard layout sends.
+// to standard error ("trolldyp: key 1e61"), to find out what a keyboard layout sends, and each
+// pointer gesture with its keystrokes ("trolldyp: gesture click 500,80: 8f00 …").
 #pragma once
 
 #include <memory>

@@ -295,7 +295,14 @@ Key rxvtArrow(char final) {
 }
 
 void emitCsi(const Parameters& p, char final, bool alt, std::vector<InputEvent>& out) {
-  // Answers to queries and reports (a mouse report would be decoded here) are no keys.
+  // An SGR mouse report: button code, column, row; M for a press or move, m for a release.
+  if (p.marker == '<' && !p.intermediate && (final == 'M' || final == 'm') && p.count == 3) {
+    InputEvent event{InputEvent::Kind::Mouse};
+    event.mouse = {p.values[0], p.values[1], p.values[2], final == 'M'};
+    out.push_back(event);
+    return;
+  }
+  // Answers to queries and other reports are no keys.
   if (p.marker != 0 || p.intermediate) return;
   Modifiers m = modifiersOf(p.at(1, 1));
   m.alt = m.alt || alt;

@@ -19,8 +19,8 @@
 //                PC's own Ctrl+Left, Ctrl+Right and Ctrl+Down.
 // A keypad that does send Ctrl with minus, 5 or plus gives the same keystrokes.
 //
-// Input events are of a few kinds; a mouse report would be one more kind, decoded here from
-// its CSI sequence beside the keys.
+// Input events are of a few kinds; mouse reports in the SGR form (CSI < b ; column ; row M or m,
+// which the terminal sends once mouse reporting 1000, 1002 and 1006 is on) are one of them.
 #pragma once
 
 #include <chrono>
@@ -32,14 +32,26 @@
 
 namespace frontend::terminal {
 
+// A mouse report as the terminal sends it: the button code (0 left, 1 middle, 2 right, 3 none;
+// +32 a move; 64 and 65 the wheel turned away from and towards the user; +4, +8, +16 Shift, Alt,
+// Ctrl) and the cell, 1-based; `press` is false for a release.
+struct MouseReport {
+  int button = 0;
+  int column = 0, row = 0;
+  bool press = true;
+  bool operator==(const MouseReport&) const = default;
+};
+
 struct InputEvent {
   enum class Kind {
     Keystroke,         // a keystroke for the keyboard buffer
     ToggleScrollLock,  // the Scroll Lock flag of the BIOS
     Redraw,            // the whole terminal is to be drawn again
+    Mouse,             // a mouse report
   };
   Kind kind = Kind::Keystroke;
   std::uint16_t keystroke = 0;
+  MouseReport mouse{};
   bool operator==(const InputEvent&) const = default;
 };
 

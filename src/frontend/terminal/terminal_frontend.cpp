@@ -18,11 +18,14 @@
 #include "frontend/terminal/colours.h"
 #include "frontend/terminal/key_decoder.h"
 #include "frontend/terminal/picture.h"
+#include "frontend/terminal/terminal_mouse.h"
 #include "frontend/terminal/terminal_query.h"
 #include "frontend/terminal/tty.h"
 #include "platform/bios_data_area.h"
 #include "platform/bios_keyboard.h"
+#include "platform/choice_query.h"
 #include "platform/machine.h"
+#include "platform/zoom_query.h"
 
 namespace frontend::terminal {
 namespace {
@@ -65,6 +68,9 @@ class TerminalFrontend final : public Frontend {
   void act(const InputEvent& event);
   void deliver(std::uint16_t keystroke);
   void releaseHeldKeys();
+  // Hands the keyboard buffer the next keystroke of a mouse gesture, when the buffer is empty and
+  // no typed key waits before it; true when it did.
+  bool handGestureKey();
   bool storeKeystroke(std::uint16_t keystroke);
   void updateTitle();
   // Brings the terminal up to date with the machine's screen; `waiting`: the program waits for a
@@ -82,6 +88,7 @@ class TerminalFrontend final : public Frontend {
   std::unique_ptr<PictureView> picture_;
   TerminalAnswers answers_;
   KeyDecoder decoder_;
+  TerminalMouse mouse_;
   sdl::BlinkClock blink_;
   tty::Size size_;
   bool graphicsShown_ = false;
@@ -142,7 +149,7 @@ void TerminalFrontend::idle() {
   releaseHeldKeys();
   takeInput(std::nullopt);
   checkSignal();
-  if (bios::keystrokesWaiting() > 0) return;
+  if (handGestureKey() || bios::keystrokesWaiting() > 0) return;
   show(Clock::now(), true);
   takeInput(nextChange(Clock::now()));
   checkSignal();
@@ -155,6 +162,7 @@ void TerminalFrontend::keyWait() {
   takeInput(std::nullopt);
   checkSignal();
   while (bios::keystrokesWaiting() == 0) {
+    if (handGestureKey()) break;
     show(Clock::now(), true);
     takeInput(nextChange(Clock::now()));
     checkSignal();
@@ -203,7 +211,17 @@ void TerminalFrontend::takeInput(std::optional<Clock::time_point> until) {
 
 void TerminalFrontend::act(const InputEvent& event) {
   switch (event.kind) {
-    case InputEvent::Kind::Keystroke: deliver(event.keystroke); break;
+    case InputEvent::Kind::Keystroke:
+      // A key typed wins over the keys of a mouse gesture still waiting.
+      mouse_.gestures().cancel();
+      deliver(event.keystroke);
+      break;
+    case InputEvent::Kind::Mouse:
+      mouse_.report(
+          event.mouse,
+          pictureGeometry(picture_->kind(), size_, answers_.cellWidth, answers_.cellHeight),
+          Clock::now());
+      break;
     case InputEvent::Kind::ToggleScrollLock: bios::toggleScrollLock(); break;
     case InputEvent::Kind::Redraw: needsClear_ = true; break;
   }
@@ -222,6 +240,15 @@ void TerminalFrontend::deliver(std::uint16_t keystroke) {
 void TerminalFrontend::releaseHeldKeys() {
   if (scriptTyping()) return;
   while (!heldKeys_.empty() && storeKeystroke(heldKeys_.front())) heldKeys_.pop_front();
+}
+
+bool TerminalFrontend::handGestureKey() {
+  if (scriptTyping() || !heldKeys_.empty() || bios::keystrokesWaiting() > 0) return false;
+  std::string planned;
+  const auto key = mouse_.gestures().next(pc::zoomView(), pc::choiceView(), bda::scrollLock(),
+                                          logKeys_ ? &planned : nullptr);
+  if (!planned.empty()) std::fprintf(stderr, "trolldyp: %s\n", planned.c_str());
+  return key && storeKeystroke(*key);
 }
 
 bool TerminalFrontend::storeKeystroke(std::uint16_t keystroke) {

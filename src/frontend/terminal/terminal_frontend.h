@@ -10,8 +10,14 @@
 // The terminal's own keys: F12 toggles Scroll Lock (shown in the title), Ctrl-L redraws, Ctrl
 // with Left, Right and Down are the zoom window's large moves (see key_decoder.h).
 //
+// The mouse, where the terminal reports it (SGR 1006), types keys as in the window
+// (terminal_mouse.h): in the zoom window a click or drag moves the rectangle, the wheel sizes it,
+// a double click zooms, a right click leaves; in the menu and the file list a click chooses and a
+// double click loads. While the program runs the terminal's own selection needs Shift.
+//
 // Environment: TROLLDYP_KEYLOG=1 writes every keystroke put into the keyboard buffer to standard
-// error ("trolldyp: key 1e61"); TROLLDYP_TERMINAL_GRAPHICS chooses the picture's kind.
+// error ("trolldyp: key 1e61"), and each mouse gesture with its keystrokes;
+// TROLLDYP_TERMINAL_GRAPHICS chooses the picture's kind.
 #pragma once
 
 #include <memory>

@@ -17,10 +17,12 @@ namespace {
 
 // Alternate screen (which also saves the cursor), the title pushed on xterm's title stack,
 // application keypad, cursor hidden, screen cleared.
-constexpr char kEnter[] = "\x1b[?1049h\x1b[22;0t\x1b=\x1b[?25l\x1b[0m\x1b[2J";
+constexpr char kEnter[] =
+    "\x1b[?1049h\x1b[22;0t\x1b=\x1b[?25l\x1b[0m\x1b[2J\x1b[?1000h\x1b[?1002h\x1b[?1006h";
 // Colours and attributes off, the terminal's own cursor shape, cursor shown, numeric keypad, the
 // title popped, the alternate screen left (the main screen and its cursor come back).
-constexpr char kLeave[] = "\x1b[0m\x1b[0 q\x1b[?25h\x1b>\x1b[23;0t\x1b[?1049l";
+constexpr char kLeave[] =
+    "\x1b[?1006l\x1b[?1002l\x1b[?1000l\x1b[0m\x1b[0 q\x1b[?25h\x1b>\x1b[23;0t\x1b[?1049l";
 
 constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
