@@ -11,7 +11,7 @@
 namespace pc {
 namespace {
 
-std::unique_ptr<Machine> current;
+std::unique_ptr<Machine> owned;  // the current machine
 
 void closeHostFiles(Machine& m) {
   for (DosFile& f : m.files) {
@@ -29,24 +29,25 @@ FarPtr displayedTextStart(const Hardware& m) {
 
 }  // namespace
 
-Machine& machine() {
-  if (!current) [[unlikely]] {
-    std::fputs("trolldyp: internal error: the virtual PC was used before pc::boot made one\n",
-               stderr);
-    std::abort();
-  }
-  return *current;
+Machine* detail::current = nullptr;
+
+void detail::noMachine() {
+  std::fputs("trolldyp: internal error: the virtual PC was used before pc::boot made one\n",
+             stderr);
+  std::abort();
 }
 
 void boot(const MachineConfig& config) {
-  if (current) closeHostFiles(*current);
+  if (owned) closeHostFiles(*owned);
   auto fresh = std::make_unique<Machine>();
   fresh->adapter = config.adapter;
   fresh->config = config;
   fresh->budget.limitBytes = std::size_t(config.memoryKB) * 1024;
   fresh->printer.path = config.printerPath;
   fresh->clock.start = std::chrono::steady_clock::now();
-  current = std::move(fresh);
+  owned = std::move(fresh);
+  detail::current = owned.get();
+  Machine* const current = detail::current;
 
   Hardware& hw = *current;
   const AdapterFacts& facts = adapterFacts(config.adapter);

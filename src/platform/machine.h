@@ -125,10 +125,19 @@ struct Machine : Hardware {
   HostEvents* host = nullptr;
 };
 
+namespace detail {
+extern Machine* current;        // owned by machine.cpp; set by boot()
+[[noreturn]] void noMachine();  // the message of machine() before a boot
+}  // namespace detail
+
 // The current machine, for the services' entry points (the platform's internals take the
 // hardware or machine they work on as a parameter). Before the first boot() it stops the run with
 // a message naming the mistake.
-Machine& machine();
+inline Machine& machine() {
+  if (!detail::current) [[unlikely]]
+    detail::noMachine();
+  return *detail::current;
+}
 
 // Replaces the current machine by a fresh one in the start-up state: the BIOS data area filled in,
 // the start-up text mode set (mode 3, or 7 for the monochrome adapter) with the configured rows,

@@ -53,25 +53,28 @@ RegisterSlot crtcRegister(CrtController& c) {
   }
 }
 
-// The adapter's register blocks, for the log.
-struct RegisterBlock {
-  const char* name;
-  std::uint8_t index;
-};
-
-void store(RegisterSlot slot, std::uint8_t value, RegisterBlock block) {
-  if (slot.reg) {
-    *slot.reg = value & slot.bits;
-    return;
-  }
-  TROLLDYP_LOG(kLogPorts, "OUT %s register %02Xh, %02Xh: not a register of the adapter; ignored",
-               block.name, block.index, value);
+// For the log: an access through a data port to a register the adapter does not have.
+[[gnu::cold, gnu::noinline]] void logMissingRegister(const char* block, std::uint8_t index,
+                                                     const std::uint8_t* written) {
+  if (written)
+    TROLLDYP_LOG(kLogPorts, "OUT %s register %02Xh, %02Xh: not a register of the adapter; ignored",
+                 block, index, *written);
+  else
+    TROLLDYP_LOG(kLogPorts, "IN %s register %02Xh: not a register of the adapter; FFh", block,
+                 index);
 }
 
-std::uint8_t load(RegisterSlot slot, RegisterBlock block) {
-  if (slot.reg) return *slot.reg;
-  TROLLDYP_LOG(kLogPorts, "IN %s register %02Xh: not a register of the adapter; FFh", block.name,
-               block.index);
+// The data port's register: stored, or (not one of the adapter's) logged.
+void storeOrLog(RegisterSlot slot, std::uint8_t value, const char* block, std::uint8_t index) {
+  if (slot.reg) [[likely]]
+    *slot.reg = value & slot.bits;
+  else logMissingRegister(block, index, &value);
+}
+
+std::uint8_t loadOrLog(RegisterSlot slot, const char* block, std::uint8_t index) {
+  if (slot.reg) [[likely]]
+    return *slot.reg;
+  logMissingRegister(block, index, nullptr);
   return kUnusedPort;
 }
 
@@ -93,18 +96,18 @@ void outb(std::uint16_t port, std::uint8_t value) {
   switch (port) {
     case kSequencerIndexPort: ega.sequencer.index = value & 0x07; return;
     case kSequencerDataPort:
-      store(sequencerRegister(ega.sequencer), value, {"sequencer", ega.sequencer.index});
+      storeOrLog(sequencerRegister(ega.sequencer), value, "sequencer", ega.sequencer.index);
       return;
     case kGraphicsIndexPort: ega.graphics.index = value & 0x0F; return;
     case kGraphicsDataPort:
-      store(graphicsRegister(ega.graphics), value, {"graphics controller", ega.graphics.index});
+      storeOrLog(graphicsRegister(ega.graphics), value, "graphics controller", ega.graphics.index);
       return;
     default: break;
   }
   const CrtcPorts crtc = crtcPorts(ega);
   if (port == crtc.index) ega.crtc.index = value & 0x1F;
   else if (port == crtc.data)
-    store(crtcRegister(ega.crtc), value, {"CRT controller", ega.crtc.index});
+    storeOrLog(crtcRegister(ega.crtc), value, "CRT controller", ega.crtc.index);
   else TROLLDYP_LOG(kLogPorts, "OUT %04Xh, %02Xh: no such port here; ignored", port, value);
 }
 
@@ -120,15 +123,15 @@ std::uint8_t inb(std::uint16_t port) {
   switch (port) {
     case kSequencerIndexPort: return ega.sequencer.index;
     case kSequencerDataPort:
-      return load(sequencerRegister(ega.sequencer), {"sequencer", ega.sequencer.index});
+      return loadOrLog(sequencerRegister(ega.sequencer), "sequencer", ega.sequencer.index);
     case kGraphicsIndexPort: return ega.graphics.index;
     case kGraphicsDataPort:
-      return load(graphicsRegister(ega.graphics), {"graphics controller", ega.graphics.index});
+      return loadOrLog(graphicsRegister(ega.graphics), "graphics controller", ega.graphics.index);
     default: break;
   }
   const CrtcPorts crtc = crtcPorts(ega);
   if (port == crtc.index) return ega.crtc.index;
-  if (port == crtc.data) return load(crtcRegister(ega.crtc), {"CRT controller", ega.crtc.index});
+  if (port == crtc.data) return loadOrLog(crtcRegister(ega.crtc), "CRT controller", ega.crtc.index);
   if (port == crtc.status) {
     // Display enable and vertical retrace come and go with every read, so any wait ends.
     ega.inputStatus ^= 0x01 | kVerticalRetraceBit;
