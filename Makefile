@@ -5,8 +5,8 @@ JOBS ?= $(shell nproc)
 ARGS ?=
 PREFIX ?= /usr/local
 
-.PHONY: all deps build run test test-default test-asan test-tsan fuzz fuzz-run bench golden clean \
-  release install package test-packager test-package
+.PHONY: all deps build run test test-default test-asan test-tsan fuzz fuzz-run fuzz-long bench golden \
+  clean release install package test-packager test-package
 
 all: build
 
@@ -44,6 +44,11 @@ fuzz: deps
 
 fuzz-run: fuzz
 	@scripts/run-fuzzers.sh
+
+# Each fuzz target for 10 minutes (FUZZ_SECONDS) on every core (libFuzzer's -fork); the figures
+# of each run (inputs, coverage) are printed, its log is build/fuzz/fuzz_<target>.log.
+fuzz-long: fuzz
+	@FUZZ_SECONDS=$${FUZZ_SECONDS:-600} FUZZ_FORK=$${FUZZ_FORK:-$(JOBS)} scripts/run-fuzzers.sh
 
 bench: build
 	@for b in build/default/bench_*; do [ -x "$$b" ] && "$$b" || exit 1; done

@@ -10,7 +10,7 @@
 #include "platform/rt.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const FuzzDirectory inDirectory;
+  fuzzBootOnce();
   static const bool allocated = allocatePictureRows() == 0 && allocatePackedRowBuffer() == 0;
   if (!allocated) std::abort();
 
@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   unpackRow(data, n, *row);
   delete row;
 
-  fuzzWriteFile("FUZZ.TDP", data, size);
+  fuzzPutFile("FUZZ.TDP", data, size);
   const int handle = rt::openRead("FUZZ.TDP");
   if (handle < 0) std::abort();
   const int result = readRowRecordBody(handle, kPictureRows);

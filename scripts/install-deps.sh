@@ -40,6 +40,8 @@ packages=(
   xkb-data
   xdotool
   libx11-6
+  # the fault tests: prlimit lowers a run's file size limit (a full disk)
+  util-linux
   # the terminal frontend's tests: a terminal emulator library, a sixel decoder
   libvterm-dev
   libsixel-dev

@@ -90,7 +90,9 @@ void lzwReset() {
   d.nextCode = 0;
   d.fillPosition = 0;
   d.poolFull = false;
-  for (unsigned h = 0; h < d.tableSize; ++h) d.hashHead[h] = kNoCode;
+  // Every hash head to kNoCode at once: its bytes are all FFh.
+  static_assert(kNoCode == 0xFFFF);
+  std::memset(d.hashHead, 0xFF, sizeof d.hashHead[0] * d.tableSize);
   for (unsigned b = 0; b < 256; ++b) {
     const std::uint8_t byte = static_cast<std::uint8_t>(b);
     lzwAddHashed(&byte, 1, byte);

@@ -12,6 +12,7 @@
 #include "platform/bios_keyboard.h"
 #include "platform/cp865.h"
 #include "platform/diagnostics.h"
+#include "platform/dos_memory.h"
 #include "platform/dos_temporaries.h"
 #include "platform/machine.h"
 
@@ -107,6 +108,7 @@ Result createFileCall(std::string_view name) {
   if (!dosName) return failure(kPathNotFound);
   const auto handle = freeHandle(m);
   if (!handle) return failure(kTooManyOpenFiles);
+  if (memory::active()) return memory::open(m, *handle, *dosName, 2, true);
   bool directoryInTheWay = false;
   for (const DirectoryEntry& entry : listDirectory()) {
     if (entry.dosName != *dosName) continue;
@@ -130,6 +132,9 @@ Result openFileCall(std::string_view name, std::uint8_t access) {
   if (!dosName) return failure(kPathNotFound);
   const auto handle = freeHandle(m);
   if (!handle) return failure(kTooManyOpenFiles);
+  if (memory::active())
+    return memory::holds(*dosName) ? memory::open(m, *handle, *dosName, mode, false)
+                                   : failure(kFileNotFound);
   const auto hostName = findHostFile(*dosName);
   if (!hostName) return failure(kFileNotFound);
   const int flags = mode == 0 ? O_RDONLY : mode == 1 ? O_WRONLY : O_RDWR;
@@ -140,6 +145,10 @@ Result openFileCall(std::string_view name, std::uint8_t access) {
 Result closeFileCall(std::uint16_t handle) {
   pc::DosFile* file = openFileOf(countCall(kClose), handle);
   if (!file) return failure(kInvalidHandle);
+  if (!file->host) {
+    *file = pc::DosFile{};
+    return success(0);
+  }
   const bool closed = std::fclose(file->host) == 0;
   *file = pc::DosFile{};
   return closed ? success(0) : failure(kAccessDenied);
@@ -150,6 +159,7 @@ Result readFileCall(std::uint16_t handle, void* buffer, std::uint16_t count) {
   pc::DosFile* file = openFileOf(countCall(kRead), handle);
   if (!file) return failure(kInvalidHandle);
   if (file->access == 1) return failure(kAccessDenied);
+  if (!file->host) return memory::read(*file, handle, buffer, count);
   auto* out = static_cast<unsigned char*>(buffer);
   std::size_t done = 0;
   while (done < count) {
@@ -167,6 +177,7 @@ Result writeFileCall(std::uint16_t handle, const void* buffer, std::uint16_t cou
   pc::DosFile* file = openFileOf(countCall(kWrite), handle);
   if (!file) return failure(kInvalidHandle);
   if (file->access == 0) return failure(kAccessDenied);
+  if (!file->host) return memory::write(*file, handle, buffer, count);
   const auto* in = static_cast<const unsigned char*>(buffer);
   std::size_t done = 0;
   while (done < count) {
@@ -188,6 +199,7 @@ Result writeFileCall(std::uint16_t handle, const void* buffer, std::uint16_t cou
 Result seekFileCall(std::uint16_t handle, std::int32_t offset, std::uint8_t origin) {
   pc::DosFile* file = openFileOf(countCall(kSeek), handle);
   if (!file) return failure(kInvalidHandle);
+  if (!file->host) return memory::seek(*file, handle, offset, origin);
   const int fd = descriptorOf(*file);
   std::int64_t base = 0;
   std::int64_t distance = offset;
@@ -222,6 +234,10 @@ Result createTemporaryFileCall(std::string& name) {
     char candidate[9];
     std::snprintf(candidate, sizeof candidate, "%08X", static_cast<unsigned>(mixed));
     if (findHostFile(candidate)) continue;
+    if (memory::active()) {
+      name = candidate;
+      return memory::open(m, *handle, candidate, 2, true);
+    }
     const Result made = attach(m, *handle, candidate, O_RDWR | O_CREAT | O_EXCL, 2);
     if (!made.ok() && errno == EEXIST) continue;
     if (!made.ok()) return made;
@@ -236,6 +252,7 @@ Result createTemporaryFileCall(std::string& name) {
 Result commitFileCall(std::uint16_t handle) {
   pc::DosFile* file = openFileOf(countCall(kCommit), handle);
   if (!file) return failure(kInvalidHandle);
+  if (!file->host) return success(0);
   return ::fsync(descriptorOf(*file)) == 0 ? success(0) : failure(kAccessDenied);
 }
 

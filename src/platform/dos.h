@@ -109,6 +109,18 @@ Result createTemporaryFile(std::string& name);
 // this returns (fsync). Errors: 6 not an open file handle, 5 the host fails.
 Result commitFile(std::uint16_t handle);
 
+// The current directory held in memory instead of the host's, for fuzz targets and tests, so that
+// no run touches the disk. While it is on, every file function of this DOS works on files kept in
+// this process, which are listed, created, opened, read, written, sought, committed, renamed and
+// deleted as host files are; the host directory is neither read nor written. Turning it on or off
+// drops the files held.
+void holdFilesInMemory(bool on);
+// Puts a file of these bytes under the DOS name into the memory directory (turning it on),
+// replacing one of that name.
+void putMemoryFile(std::string_view name, std::vector<std::uint8_t> bytes);
+// The bytes of a memory file, or nothing when the memory directory holds none of that name.
+std::optional<std::vector<std::uint8_t>> memoryFileBytes(std::string_view name);
+
 // INT 28h: DOS idle. Tells the frontend that the program waits for a key in a loop. Without a
 // frontend, an empty keyboard buffer ends the run here with exit code 3 (nothing could ever come).
 void idle();

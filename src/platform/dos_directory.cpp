@@ -9,6 +9,7 @@
 
 #include "platform/cp865.h"
 #include "platform/dos.h"
+#include "platform/dos_memory.h"
 #include "platform/dos_temporaries.h"
 #include "platform/machine.h"
 #include "platform/temporary_files.h"
@@ -87,6 +88,11 @@ Result deleteFile(std::string_view name) {
   countCall(kDelete);
   const auto dosName = canonicalName(name);
   if (!dosName) return failure(kPathNotFound);
+  if (memory::active()) {
+    if (!memory::holds(*dosName)) return failure(kFileNotFound);
+    memory::remove(*dosName);
+    return success(0);
+  }
   const auto entries = listDirectory();
   const DirectoryEntry* entry = entryNamed(entries, *dosName);
   if (!entry) return failure(kFileNotFound);
@@ -102,6 +108,7 @@ Result getAttributes(std::string_view name) {
   countCall(kAttributes);
   const auto dosName = canonicalName(name);
   if (!dosName) return failure(kPathNotFound);
+  if (memory::active()) return memory::holds(*dosName) ? success(0) : failure(kFileNotFound);
   const auto entries = listDirectory();
   const DirectoryEntry* entry = entryNamed(entries, *dosName);
   if (!entry) return failure(kFileNotFound);
@@ -115,6 +122,8 @@ Result renameFile(std::string_view oldName, std::string_view newName) {
   const auto oldDos = canonicalName(oldName);
   const auto newDos = canonicalName(newName);
   if (!oldDos || !newDos) return failure(kPathNotFound);
+  if (memory::active())
+    return memory::rename(*oldDos, *newDos) ? success(0) : failure(kFileNotFound);
   const auto entries = listDirectory();
   const DirectoryEntry* source = entryNamed(entries, *oldDos);
   if (!source || source->directory) return failure(kFileNotFound);

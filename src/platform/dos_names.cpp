@@ -8,6 +8,7 @@
 
 #include "platform/cp865.h"
 #include "platform/dos.h"
+#include "platform/dos_memory.h"
 
 namespace dos {
 namespace {
@@ -54,6 +55,14 @@ std::optional<std::string> canonicalName(std::string_view name) {
 
 std::vector<DirectoryEntry> listDirectory() {
   std::vector<DirectoryEntry> entries;
+  if (memory::active()) {
+    for (const std::string& name : memory::names())
+      entries.push_back({name, cp865::toUtf8(name), false});
+    std::sort(entries.begin(), entries.end(), [](const DirectoryEntry& a, const DirectoryEntry& b) {
+      return a.dosName < b.dosName;
+    });
+    return entries;
+  }
   DIR* dir = opendir(".");
   if (!dir) return entries;
   while (const dirent* item = readdir(dir)) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <grp.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -44,9 +45,12 @@ class TrolldypRun : public ::testing::Test {
   void TearDown() override { std::filesystem::remove_all(folder_); }
 
   // Runs trolldyp with these arguments in the test's folder, without a display to open.
-  RunResult run(const std::vector<std::string>& args) {
-    const auto outPath = folder_ / ".stdout";
-    const auto errPath = folder_ / ".stderr";
+  RunResult run(const std::vector<std::string>& args) { return finish(start(args)); }
+
+  // Starts trolldyp as run() does and returns at once with its process id (-1 on failure).
+  pid_t start(const std::vector<std::string>& args) {
+    const std::filesystem::path outPath = folder_.string() + ".stdout";
+    const std::filesystem::path errPath = folder_.string() + ".stderr";
     const pid_t child = ::fork();
     if (child == 0) {
       if (::chdir(folder_.c_str()) != 0) ::_exit(120);
@@ -63,6 +67,11 @@ class TrolldypRun : public ::testing::Test {
         limit.rlim_cur = fileSizeLimit;
         if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(123);
       }
+      // Permissions do not bind root: such a run becomes the user nobody.
+      if (asNobody && ::geteuid() == 0) {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
+          ::_exit(124);
+      }
       for (const auto& [name, value] : environment_) ::setenv(name.c_str(), value.c_str(), 1);
       ::unsetenv("DISPLAY");
       ::unsetenv("WAYLAND_DISPLAY");
@@ -76,6 +85,14 @@ class TrolldypRun : public ::testing::Test {
       ::execv(program.c_str(), argv.data());
       ::_exit(122);
     }
+    return child;
+  }
+
+  // Waits for a run start() began and collects what it left; a run ended by a signal gives
+  // 128 + the signal's number as its exit code.
+  RunResult finish(pid_t child) {
+    const std::filesystem::path outPath = folder_.string() + ".stdout";
+    const std::filesystem::path errPath = folder_.string() + ".stderr";
     RunResult result;
     int status = 0;
     if (child < 0 || ::waitpid(child, &status, 0) != child) {
@@ -100,6 +117,9 @@ class TrolldypRun : public ::testing::Test {
 
   // When above 0: the file size limit (bytes) of the runs, standing for a full disk.
   rlim_t fileSizeLimit = 0;
+  // Runs as the user nobody when the tests run as root, so that file permissions bind.
+  bool asNobody = false;
+  static constexpr uid_t kNobody = 65534;
 
   std::filesystem::path folder_;
   // Variables set for the runs (on top of the test's own environment).

@@ -1,5 +1,8 @@
 #include "frontend/render/font.h"
 
+#include <cstdlib>
+#include <string_view>
+
 #include <zlib.h>
 
 #include <filesystem>
@@ -49,6 +52,18 @@ const Font& Fonts::forCellHeight(int cellHeight) const {
 }
 
 std::vector<std::string> defaultFontFolders() {
+  // TROLLDYP_FONT_DIR names other folders to search instead (separated by ':').
+  if (const char* override = std::getenv("TROLLDYP_FONT_DIR"); override && *override) {
+    std::vector<std::string> folders;
+    std::string_view rest = override;
+    while (!rest.empty()) {
+      const std::size_t colon = rest.find(':');
+      if (colon != 0) folders.emplace_back(rest.substr(0, colon));
+      if (colon == std::string_view::npos) break;
+      rest.remove_prefix(colon + 1);
+    }
+    return folders;
+  }
   return {"/usr/share/consolefonts", "/usr/share/kbd/consolefonts", "/lib/kbd/consolefonts"};
 }
 

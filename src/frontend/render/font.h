@@ -33,7 +33,8 @@ struct Fonts {
   const Font& forCellHeight(int cellHeight) const;
 };
 
-// The file names of the three fonts and the folders searched for them, in order.
+// The file names of the three fonts and the folders searched for them, in order: those the
+// environment variable TROLLDYP_FONT_DIR names (separated by ':'), else the console-data folders.
 inline constexpr std::array<const char*, 3> kFontFiles = {"cp865-8x8.psf.gz", "cp865-8x14.psf.gz",
                                                           "cp865-8x16.psf.gz"};
 std::vector<std::string> defaultFontFolders();
