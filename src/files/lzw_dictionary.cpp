@@ -85,19 +85,67 @@ bool lzwReady() {
   return d.stringPool && d.codeText && d.codeLength && d.hashHead && d.hashNext;
 }
 
+namespace {
+
+// The dictionary just after a reset has learned the 256 byte values and the three control codes
+// (no text): the same for every table size, since a byte's hash (the byte times the first weight)
+// is below the smallest table's 512 entries. Worked out once, with lzwAddHashed's own rules, and
+// copied in by each reset.
+struct ResetImage {
+  std::uint8_t pool[256];
+  std::uint32_t text[firstFreeCode];
+  std::uint16_t length[firstFreeCode];
+  std::uint16_t next[firstFreeCode];
+  std::uint16_t head[256];  // the hash heads 0..255; all others are kNoCode
+};
+
+const ResetImage& resetImage() {
+  static const ResetImage image = [] {
+    ResetImage r{};
+    std::memset(r.head, 0xFF, sizeof r.head);
+    for (unsigned code = 0; code < firstFreeCode; ++code) {
+      const bool byte = code < 256;
+      if (byte) r.pool[code] = static_cast<std::uint8_t>(code);
+      r.text[code] = byte ? code : 256;
+      r.length[code] = byte ? 1 : 0;
+      const std::uint8_t value = static_cast<std::uint8_t>(code);
+      const std::uint16_t h = byte ? hashSum(&value, 1) : hashSum(nullptr, 0);
+      r.next[code] = r.head[h];
+      r.head[h] = static_cast<std::uint16_t>(code);
+    }
+    return r;
+  }();
+  return image;
+}
+
+}  // namespace
+
 void lzwReset() {
   StringDictionary& d = dictionary;
-  d.nextCode = 0;
-  d.fillPosition = 0;
-  d.poolFull = false;
-  // Every hash head to kNoCode at once: its bytes are all FFh.
   static_assert(kNoCode == 0xFFFF);
-  std::memset(d.hashHead, 0xFF, sizeof d.hashHead[0] * d.tableSize);
-  for (unsigned b = 0; b < 256; ++b) {
-    const std::uint8_t byte = static_cast<std::uint8_t>(b);
-    lzwAddHashed(&byte, 1, byte);
+  static const bool bytesHashBelow256 = lzwHashWeight(0) == 1;
+  if (!bytesHashBelow256) {
+    d.nextCode = 0;
+    d.fillPosition = 0;
+    d.poolFull = false;
+    std::memset(d.hashHead, 0xFF, sizeof d.hashHead[0] * d.tableSize);
+    for (unsigned b = 0; b < 256; ++b) {
+      const std::uint8_t byte = static_cast<std::uint8_t>(b);
+      lzwAddHashed(&byte, 1, byte);
+    }
+    for (int control = 0; control < 3; ++control) lzwAddHashed(nullptr, 0, 0);
+    return;
   }
-  for (int control = 0; control < 3; ++control) lzwAddHashed(nullptr, 0, 0);
+  const ResetImage& r = resetImage();
+  std::memcpy(d.stringPool, r.pool, sizeof r.pool);
+  std::memcpy(d.codeText, r.text, sizeof r.text);
+  std::memcpy(d.codeLength, r.length, sizeof r.length);
+  std::memcpy(d.hashNext, r.next, sizeof r.next);
+  std::memcpy(d.hashHead, r.head, sizeof r.head);
+  std::memset(d.hashHead + 256, 0xFF, sizeof d.hashHead[0] * (d.tableSize - 256u));
+  d.nextCode = firstFreeCode;
+  d.fillPosition = 256;
+  d.poolFull = false;
 }
 
 int lzwAdd(const std::uint8_t* text, unsigned n) { return lzwAddHashed(text, n, hashSum(text, n)); }

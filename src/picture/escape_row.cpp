@@ -91,7 +91,7 @@ inline void startPixel(Lane& lane, int x, const RowWindow& window, const double&
 // The lanes over the pixels that `pixels` gives. Returns the number of pixels stored, or -1 when
 // cancelled. Steps taken and pixels ended by a cycle are added to `stats`.
 template <bool kCycles>
-int x87Pixels(const RowWindow& window, double ci, RowColours& colours,
+int x87Pixels(const RowWindow& window, double ci, std::uint8_t* colours,
               const std::atomic<bool>* cancel, RowPixels& pixels, KernelStats& stats) {
   const auto maxIter = window.maxIter;
   long long iterations = 0;
@@ -156,8 +156,9 @@ int x87Pixels(const RowWindow& window, double ci, RowColours& colours,
 
 // The row k rows above the bottom one, with the pixels `pixels` gives, by the kernel the
 // settings name, in the floating-point state every kernel needs.
-int computeRow(const RowWindow& window, int k, RowColours& colours, const std::atomic<bool>* cancel,
-               RowPixels& pixels, const KernelSettings& settings, KernelStats* stats) {
+int computeRow(const RowWindow& window, int k, std::uint8_t* colours,
+               const std::atomic<bool>* cancel, RowPixels& pixels, const KernelSettings& settings,
+               KernelStats* stats) {
   const KernelFpEnvironment environment;
   const double ci = rowImaginary(k, window.dy, window.yMin);
   // With no step allowed every count is 0 and every colour 0.
@@ -195,18 +196,29 @@ int computeRow(const RowWindow& window, int k, RowColours& colours, const std::a
 bool escapeRowColours(const RowWindow& window, int k, RowColours& colours,
                       const std::atomic<bool>* cancel) {
   RowPixels pixels;
-  return computeRow(window, k, colours, cancel, pixels, kernelSettings(), nullptr) ==
+  return computeRow(window, k, colours.data(), cancel, pixels, kernelSettings(), nullptr) ==
          kPictureColumns;
 }
 
 int escapeRowShare(const RowWindow& window, int k, RowColours& colours, std::atomic<int>& nextPixel,
                    const std::atomic<bool>* cancel) {
   RowPixels pixels(nextPixel);
-  return computeRow(window, k, colours, cancel, pixels, kernelSettings(), nullptr);
+  return computeRow(window, k, colours.data(), cancel, pixels, kernelSettings(), nullptr);
 }
 
 void escapeRowWith(const RowWindow& window, int k, RowColours& colours,
                    const KernelSettings& settings, KernelStats* stats) {
   RowPixels pixels;
+  computeRow(window, k, colours.data(), nullptr, pixels, settings, stats);
+}
+
+void escapeWideRow(const RowWindow& window, int k, int columns, std::uint8_t* colours) {
+  escapeWideRowWith(window, k, columns, colours, kernelSettings());
+}
+
+void escapeWideRowWith(const RowWindow& window, int k, int columns, std::uint8_t* colours,
+                       const KernelSettings& settings, KernelStats* stats) {
+  if (columns <= 0) return;
+  RowPixels pixels(columns);
   computeRow(window, k, colours, nullptr, pixels, settings, stats);
 }

@@ -9,6 +9,8 @@
 // (each rounding to double goes through memory); interleaving lets the processor overlap the
 // chains of different pixels instead of waiting on one.
 //
+// The same kernels compute rows of any width (escapeWideRow), for pictures of other sizes.
+//
 // The row is computed by the kernel the settings name (kernel_choice.h): the x87 kernel here, or
 // a vector kernel (escape_vector.h) that gives the same bits. The functions touch nothing but
 // their arguments and the settings, so worker threads may call them; several threads may share
@@ -60,3 +62,11 @@ int escapeRowShare(const RowWindow& window, int k, RowColours& colours, std::ato
 // to *stats when given.
 void escapeRowWith(const RowWindow& window, int k, RowColours& colours,
                    const KernelSettings& settings, KernelStats* stats = nullptr);
+
+// A row of a picture `columns` pixels wide (any width, 0 .. 32768): the colour index of every
+// pixel x = 0 .. columns − 1 of the row k rows above the bottom one into colours[x], with
+// cr = x·dx + xMin and ci = k·dy + yMin as the per-point path forms them (columnReal,
+// rowImaginary), so each colour is the per-point kernel's; by the kernel the settings name.
+void escapeWideRow(const RowWindow& window, int k, int columns, std::uint8_t* colours);
+void escapeWideRowWith(const RowWindow& window, int k, int columns, std::uint8_t* colours,
+                       const KernelSettings& settings, KernelStats* stats = nullptr);

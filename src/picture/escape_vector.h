@@ -81,9 +81,9 @@ inline bool vectorLaneFits(double v) { return v <= 0x1p500 && v >= -0x1p500; }
 // computes them; the result is the number of pixels stored, or -1 when `cancel` became true.
 // Call only on a processor that has the kernel's instructions (kernelAvailable), in the
 // floating-point environment of fp_environment.h.
-int escapeRowAvx2(const RowWindow& window, double ci, RowColours& colours,
+int escapeRowAvx2(const RowWindow& window, double ci, std::uint8_t* colours,
                   const std::atomic<bool>* cancel, RowPixels& pixels,
                   const KernelSettings& settings, KernelStats& stats);
-int escapeRowAvx512(const RowWindow& window, double ci, RowColours& colours,
+int escapeRowAvx512(const RowWindow& window, double ci, std::uint8_t* colours,
                     const std::atomic<bool>* cancel, RowPixels& pixels,
                     const KernelSettings& settings, KernelStats& stats);

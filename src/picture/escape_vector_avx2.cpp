@@ -68,7 +68,7 @@ SIMD_INLINE I load64(const std::int64_t* p) {
 
 }  // namespace
 
-int escapeRowAvx2(const RowWindow& window, double ci, RowColours& colours,
+int escapeRowAvx2(const RowWindow& window, double ci, std::uint8_t* colours,
                   const std::atomic<bool>* cancel, RowPixels& pixels,
                   const KernelSettings& settings, KernelStats& stats) {
   return rowKernel(window, ci, colours, cancel, pixels, settings, stats);

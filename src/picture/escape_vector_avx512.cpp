@@ -57,7 +57,7 @@ SIMD_INLINE I load64(const std::int64_t* p) { return _mm512_load_si512(p); }
 
 }  // namespace
 
-int escapeRowAvx512(const RowWindow& window, double ci, RowColours& colours,
+int escapeRowAvx512(const RowWindow& window, double ci, std::uint8_t* colours,
                     const std::atomic<bool>* cancel, RowPixels& pixels,
                     const KernelSettings& settings, KernelStats& stats) {
   return rowKernel(window, ci, colours, cancel, pixels, settings, stats);

@@ -1,5 +1,6 @@
-// The pixels of a row that one kernel call computes, in order: either the whole row, or the
-// batches it takes from a row shared with other threads. Counts the pixels it has handed out.
+// The pixels of a row that one kernel call computes, in order: either the whole row (the
+// picture's 640 columns, or any number of columns), or the batches it takes from a picture row
+// shared with other threads. Counts the pixels it has handed out.
 // A local of the kernel's lane loop, so that the stores of colours cannot be taken to change it.
 #pragma once
 
@@ -10,8 +11,10 @@
 
 class RowPixels {
  public:
-  // The whole row.
+  // The whole row of the picture.
   RowPixels() = default;
+  // The whole row of a picture `columns` pixels wide (columns >= 0).
+  explicit RowPixels(int columns) : columns_(columns) {}
   // A row shared through its counter of the first pixel not yet taken.
   explicit RowPixels(std::atomic<int>& nextPixel) : shared_(&nextPixel) {}
 
@@ -24,10 +27,10 @@ class RowPixels {
  private:
   bool refill() {
     if (!shared_) {
-      if (to_ >= kPictureColumns) return false;
+      if (to_ >= columns_) return false;
       from_ = 0;
-      to_ = kPictureColumns;
-      handedOut_ = kPictureColumns;
+      to_ = columns_;
+      handedOut_ = columns_;
       return true;
     }
     // A row whose pixels are all taken is left without writing to the shared counter.
@@ -44,6 +47,7 @@ class RowPixels {
   }
 
   std::atomic<int>* shared_ = nullptr;
+  int columns_ = kPictureColumns;  // the whole row's width (a shared row has the picture's)
   int from_ = 0;
   int to_ = 0;
   int handedOut_ = 0;

@@ -1,11 +1,7 @@
 #include "tools/band_renderer.h"
 
 #include <algorithm>
-#include <cstring>
 #include <system_error>
-
-#include "picture/escape_iteration.h"
-#include "picture/pixel_steps.h"
 
 namespace tools {
 
@@ -31,16 +27,7 @@ RowWindow toolRowWindow(const PlaneWindow& plane, std::int16_t maxIter, int widt
 }
 
 void computeToolRow(const RowWindow& window, int width, int k, std::uint8_t* colours) {
-  if (width == kPictureColumns) {
-    RowColours row;
-    escapeRowColours(window, k, row);
-    std::memcpy(colours, row.data(), row.size());
-    return;
-  }
-  const double ci = rowImaginary(k, window.dy, window.yMin);
-  for (int x = 0; x < width; ++x)
-    colours[x] = static_cast<std::uint8_t>(
-        escapeColour(columnReal(x, window.dx, window.xMin), ci, window.maxIter));
+  escapeWideRow(window, k, width, colours);
 }
 
 BandRenderer::BandRenderer(const RowWindow& window, int width, int height, unsigned threads)

@@ -6,8 +6,8 @@
 // The pixel grid is the program's with the width and height in place of 640 and 350: pixel x of
 // the row k rows above the bottom one is c = (x·dx + xMin) + i·(k·dy + yMin), with
 // dx = (xMax − xMin) / width and dy = (yMax − yMin) / height, in the program's arithmetic. Rows
-// 640 pixels wide go through the program's row kernel; other widths through its per-point kernel,
-// which gives the same bits.
+// of every width go through the program's row kernel as its settings choose it (kernel and cycle
+// detection, kernel_choice.h), which gives the per-point kernel's bits.
 #pragma once
 
 #include <atomic>
