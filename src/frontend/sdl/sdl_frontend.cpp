@@ -24,6 +24,7 @@
 #include "frontend/sdl/title_notes.h"
 #include "frontend/sdl/window.h"
 #include "frontend/sdl/x11_errors.h"
+#include "frontend/typed_keys.h"
 #include "platform/bios_data_area.h"
 #include "platform/bios_keyboard.h"
 #include "platform/choice_query.h"
@@ -47,9 +48,6 @@ constexpr milliseconds kPrinterNoteDuration{5000};
 // While the program computes, presenting may take at most this share of its thread's time: a
 // slow display is shown less often rather than slowing the computation.
 constexpr int kPresentTimeShare = 50;  // at most 1/50 of the time
-// Keys typed in the window while the key script still types wait here, as many as the
-// keyboard buffer holds.
-constexpr std::size_t kHeldKeys = 15;
 
 // The SDL video drivers that show a window to a person, in the order tried; SDL_VIDEODRIVER
 // overrides them. SDL's own fallbacks draw nowhere (offscreen, dummy), so that without a desktop
@@ -77,15 +75,9 @@ bool isModifierKey(SDL_Keycode key) {
   }
 }
 
-bool keyLogWanted() {
-  const char* log = std::getenv("TROLLDYP_KEYLOG");
-  return log && *log && std::strcmp(log, "0") != 0;
-}
-
 class SdlFrontend final : public Frontend {
  public:
-  explicit SdlFrontend(const Options& options)
-      : player_(options.script, &fonts_), logKeys_(keyLogWanted()) {
+  explicit SdlFrontend(const Options& options) : player_(options.script, &fonts_) {
     windowOptions_.scale = options.scale;
     windowOptions_.squarePixels = options.aspect == Aspect::Square;
   }
@@ -108,12 +100,6 @@ class SdlFrontend final : public Frontend {
   void waitForEvents(Clock::time_point until);
   void handle(const SDL_Event& event);
   void act(const KeyAction& action);
-  void deliver(std::uint16_t keystroke);
-  void releaseHeldKeys();
-  // Hands the keyboard buffer the next keystroke of a pointer gesture, when the buffer is empty
-  // and no typed key waits before it; true when it did.
-  bool handGestureKey();
-  bool storeKeystroke(std::uint16_t keystroke);
   // A close request: ends the run at once, or after a yes while the picture holds unsaved rows.
   void confirmClose();
   // After a run that ended with a fault: shows its final screen until a key or a close.
@@ -136,7 +122,6 @@ class SdlFrontend final : public Frontend {
   WindowOptions windowOptions_;
   render::Fonts fonts_;
   headless::ScriptPlayer player_;
-  bool logKeys_;
   bool sdlStarted_ = false;
   bool lacksDisplay_ = false;  // the last start found no display to open
   Window window_;
@@ -152,7 +137,7 @@ class SdlFrontend final : public Frontend {
   Clock::duration refreshInterval_{};
   Clock::time_point nextPresent_{};
 
-  std::deque<std::uint16_t> heldKeys_;
+  TypedKeys typed_;
   std::vector<KeyAction> actions_;
   std::string note_;
   Clock::time_point noteEnds_{};
@@ -251,9 +236,10 @@ void SdlFrontend::keyCheck() {
 void SdlFrontend::idle() {
   if (scriptTyping() && player_.wait()) return;
   notePrinter();
-  releaseHeldKeys();
+  typed_.releaseHeld(scriptTyping());
   pumpEvents();
-  if (handGestureKey() || bios::keystrokesWaiting() > 0) return;
+  if (typed_.handGestureKey(mouse_.gestures(), scriptTyping()) || bios::keystrokesWaiting() > 0)
+    return;
   showNow(false);
   waitForEvents(nextChange(Clock::now()));
   if (bios::keystrokesWaiting() == 0) showNow(false);
@@ -262,10 +248,10 @@ void SdlFrontend::idle() {
 void SdlFrontend::keyWait() {
   if (scriptTyping() && player_.wait()) return;
   notePrinter();
-  releaseHeldKeys();
+  typed_.releaseHeld(scriptTyping());
   pumpEvents();
   while (bios::keystrokesWaiting() == 0) {
-    if (handGestureKey()) break;
+    if (typed_.handGestureKey(mouse_.gestures(), scriptTyping())) break;
     showNow(false);
     waitForEvents(nextChange(Clock::now()));
   }
@@ -332,42 +318,12 @@ void SdlFrontend::act(const KeyAction& action) {
     case KeyAction::Kind::Keystroke:
       // A key typed on the keyboard wins over the keys of a pointer gesture still waiting.
       mouse_.gestures().cancel();
-      deliver(action.keystroke);
+      typed_.deliver(action.keystroke, scriptTyping());
       break;
     case KeyAction::Kind::ToggleScrollLock: bios::toggleScrollLock(); break;
     case KeyAction::Kind::ToggleFullScreen: window_.toggleFullScreen(); break;
     case KeyAction::Kind::Screenshot: takeScreenshot(); break;
   }
-}
-
-void SdlFrontend::deliver(std::uint16_t keystroke) {
-  if (scriptTyping() || !heldKeys_.empty()) {
-    if (heldKeys_.size() < kHeldKeys) heldKeys_.push_back(keystroke);
-    releaseHeldKeys();
-    return;
-  }
-  // A full keyboard buffer drops the keystroke, as the PC's does.
-  storeKeystroke(keystroke);
-}
-
-void SdlFrontend::releaseHeldKeys() {
-  if (scriptTyping()) return;
-  while (!heldKeys_.empty() && storeKeystroke(heldKeys_.front())) heldKeys_.pop_front();
-}
-
-bool SdlFrontend::handGestureKey() {
-  if (scriptTyping() || !heldKeys_.empty() || bios::keystrokesWaiting() > 0) return false;
-  std::string planned;
-  const auto key = mouse_.gestures().next(pc::zoomView(), pc::choiceView(), bda::scrollLock(),
-                                          logKeys_ ? &planned : nullptr);
-  if (!planned.empty()) std::fprintf(stderr, "trolldyp: %s\n", planned.c_str());
-  return key && storeKeystroke(*key);
-}
-
-bool SdlFrontend::storeKeystroke(std::uint16_t keystroke) {
-  if (!bios::storeKeystroke(keystroke)) return false;
-  if (logKeys_) std::fprintf(stderr, "trolldyp: key %04x\n", keystroke);
-  return true;
 }
 
 void SdlFrontend::confirmClose() {

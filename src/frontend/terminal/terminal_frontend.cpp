@@ -21,6 +21,7 @@
 #include "frontend/terminal/terminal_mouse.h"
 #include "frontend/terminal/terminal_query.h"
 #include "frontend/terminal/tty.h"
+#include "frontend/typed_keys.h"
 #include "platform/bios_data_area.h"
 #include "platform/bios_keyboard.h"
 #include "platform/choice_query.h"
@@ -38,17 +39,10 @@ constexpr Clock::duration kFrameInterval =
 constexpr Clock::duration kPictureInterval =
     std::chrono::duration_cast<Clock::duration>(std::chrono::seconds(1)) / kPicturesPerSecond;
 // Keys typed while the key script still types wait here, as many as the keyboard buffer holds.
-constexpr std::size_t kHeldKeys = 15;
-
-bool keyLogWanted() {
-  const char* log = std::getenv("TROLLDYP_KEYLOG");
-  return log && *log && std::strcmp(log, "0") != 0;
-}
-
 class TerminalFrontend final : public Frontend {
  public:
   explicit TerminalFrontend(const Options& options)
-      : scriptTokens_(options.script), player_(options.script, &fonts_), logKeys_(keyLogWanted()) {}
+      : scriptTokens_(options.script), player_(options.script, &fonts_) {}
   ~TerminalFrontend() override { tty::close(); }
 
   bool start(std::string& error) override;
@@ -66,12 +60,6 @@ class TerminalFrontend final : public Frontend {
   // Takes what the terminal has sent, waiting until `until` at the latest for the first byte.
   void takeInput(std::optional<Clock::time_point> until);
   void act(const InputEvent& event);
-  void deliver(std::uint16_t keystroke);
-  void releaseHeldKeys();
-  // Hands the keyboard buffer the next keystroke of a mouse gesture, when the buffer is empty and
-  // no typed key waits before it; true when it did.
-  bool handGestureKey();
-  bool storeKeystroke(std::uint16_t keystroke);
   void updateTitle();
   // Brings the terminal up to date with the machine's screen; `waiting`: the program waits for a
   // key (rather than computing).
@@ -82,7 +70,6 @@ class TerminalFrontend final : public Frontend {
   std::vector<headless::ScriptToken> scriptTokens_;
   render::Fonts fonts_;
   headless::ScriptPlayer player_;
-  bool logKeys_;
   ColourDepth depth_ = ColourDepth::Ansi16;
   std::unique_ptr<Painter> painter_;
   std::unique_ptr<PictureView> picture_;
@@ -96,7 +83,7 @@ class TerminalFrontend final : public Frontend {
   Clock::time_point nextFrame_{};
   Clock::time_point nextPicture_{};
   std::optional<bool> titleScrollLock_;
-  std::deque<std::uint16_t> heldKeys_;
+  TypedKeys typed_;
   std::vector<InputEvent> events_;
   render::Frame frame_;
   std::string out_;
@@ -146,10 +133,11 @@ void TerminalFrontend::keyCheck() {
 
 void TerminalFrontend::idle() {
   if (scriptTyping() && player_.wait()) return;
-  releaseHeldKeys();
+  typed_.releaseHeld(scriptTyping());
   takeInput(std::nullopt);
   checkSignal();
-  if (handGestureKey() || bios::keystrokesWaiting() > 0) return;
+  if (typed_.handGestureKey(mouse_.gestures(), scriptTyping()) || bios::keystrokesWaiting() > 0)
+    return;
   show(Clock::now(), true);
   takeInput(nextChange(Clock::now()));
   checkSignal();
@@ -158,11 +146,11 @@ void TerminalFrontend::idle() {
 
 void TerminalFrontend::keyWait() {
   if (scriptTyping() && player_.wait()) return;
-  releaseHeldKeys();
+  typed_.releaseHeld(scriptTyping());
   takeInput(std::nullopt);
   checkSignal();
   while (bios::keystrokesWaiting() == 0) {
-    if (handGestureKey()) break;
+    if (typed_.handGestureKey(mouse_.gestures(), scriptTyping())) break;
     show(Clock::now(), true);
     takeInput(nextChange(Clock::now()));
     checkSignal();
@@ -214,7 +202,7 @@ void TerminalFrontend::act(const InputEvent& event) {
     case InputEvent::Kind::Keystroke:
       // A key typed wins over the keys of a mouse gesture still waiting.
       mouse_.gestures().cancel();
-      deliver(event.keystroke);
+      typed_.deliver(event.keystroke, scriptTyping());
       break;
     case InputEvent::Kind::Mouse:
       mouse_.report(
@@ -225,36 +213,6 @@ void TerminalFrontend::act(const InputEvent& event) {
     case InputEvent::Kind::ToggleScrollLock: bios::toggleScrollLock(); break;
     case InputEvent::Kind::Redraw: needsClear_ = true; break;
   }
-}
-
-void TerminalFrontend::deliver(std::uint16_t keystroke) {
-  if (scriptTyping() || !heldKeys_.empty()) {
-    if (heldKeys_.size() < kHeldKeys) heldKeys_.push_back(keystroke);
-    releaseHeldKeys();
-    return;
-  }
-  // A full keyboard buffer drops the keystroke, as the PC's does.
-  storeKeystroke(keystroke);
-}
-
-void TerminalFrontend::releaseHeldKeys() {
-  if (scriptTyping()) return;
-  while (!heldKeys_.empty() && storeKeystroke(heldKeys_.front())) heldKeys_.pop_front();
-}
-
-bool TerminalFrontend::handGestureKey() {
-  if (scriptTyping() || !heldKeys_.empty() || bios::keystrokesWaiting() > 0) return false;
-  std::string planned;
-  const auto key = mouse_.gestures().next(pc::zoomView(), pc::choiceView(), bda::scrollLock(),
-                                          logKeys_ ? &planned : nullptr);
-  if (!planned.empty()) std::fprintf(stderr, "trolldyp: %s\n", planned.c_str());
-  return key && storeKeystroke(*key);
-}
-
-bool TerminalFrontend::storeKeystroke(std::uint16_t keystroke) {
-  if (!bios::storeKeystroke(keystroke)) return false;
-  if (logKeys_) std::fprintf(stderr, "trolldyp: key %04x\n", keystroke);
-  return true;
 }
 
 void TerminalFrontend::updateTitle() {
