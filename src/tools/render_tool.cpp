@@ -78,12 +78,12 @@ bool renderPictureRows(const RenderRequest& request, PngStream* png, ScaledRows*
 int stoppedWith(const std::string& output) {
   printError("render: stopped after row " + std::to_string(picture.linesDone) + " of 350; " +
              output + " holds the rows done (--resume goes on)");
-  return kExitInterrupted;
+  return exitcode::kInterrupted;
 }
 
 int stoppedWithout(const std::string& output) {
   printError("render: stopped; " + output + " was not written");
-  return kExitInterrupted;
+  return exitcode::kInterrupted;
 }
 
 int renderResume(const RenderRequest& request) {
@@ -93,7 +93,7 @@ int renderResume(const RenderRequest& request) {
   if (report.error) failFile(request.resume + ": " + programMessage(report.error));
   const bool complete = renderPictureRows(request, nullptr, nullptr);
   writePictureFile(output);
-  return complete ? kExitDone : stoppedWith(output);
+  return complete ? exitcode::kDone : stoppedWith(output);
 }
 
 int renderProgramSize(const RenderRequest& request, bool toPicture) {
@@ -107,13 +107,13 @@ int renderProgramSize(const RenderRequest& request, bool toPicture) {
   if (toPicture) {
     const bool complete = renderPictureRows(request, nullptr, nullptr);
     writePictureFile(request.output);
-    return complete ? kExitDone : stoppedWith(request.output);
+    return complete ? exitcode::kDone : stoppedWith(request.output);
   }
   ScaledRows scaled(kPictureColumns, kPictureRows, request.fourThree, 1);
   PngStream png(request.output, scaled.outWidth(), scaled.outHeight(), PngStream::Kind::EgaColours);
   if (!renderPictureRows(request, &png, &scaled)) return stoppedWithout(request.output);
   png.finish();
-  return kExitDone;
+  return exitcode::kDone;
 }
 
 int renderAnySize(const RenderRequest& request) {
@@ -135,7 +135,7 @@ int renderAnySize(const RenderRequest& request) {
   }
   progress.end();
   png.finish();
-  return kExitDone;
+  return exitcode::kDone;
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string_view>
 
-#include "frontend/headless/key_script.h"
+#include "frontend/common/key_script.h"
 #include "platform/cp865.h"
 
 namespace frontend::sdl {
@@ -81,7 +81,7 @@ std::optional<char> letterOf(const SDL_Keysym& key) {
 
 std::uint8_t scanOfLetter(char letter) {
   return static_cast<std::uint8_t>(
-      headless::characterKeystroke(static_cast<std::uint8_t>(letter)).value_or(0) >> 8);
+      frontend::characterKeystroke(static_cast<std::uint8_t>(letter)).value_or(0) >> 8);
 }
 
 // Alt with a letter, digit, - or =: character 0 and the key's scan code (digits and - = have
@@ -203,7 +203,7 @@ void KeyboardMap::textInput(const char* utf8, std::vector<KeyAction>& out) {
     if (!c) continue;
     const auto code = cp865::fromUnicode(*c);
     if (!code) continue;
-    const auto word = headless::characterKeystroke(*code);
+    const auto word = frontend::characterKeystroke(*code);
     if (!word) continue;
     out.push_back({KeyAction::Kind::Keystroke,
                    single && keypadScanCode_ != 0 ? keystroke(keypadScanCode_, *code) : *word});

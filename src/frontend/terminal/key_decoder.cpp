@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "frontend/headless/key_script.h"
+#include "frontend/common/key_script.h"
 #include "platform/cp865.h"
 
 namespace frontend::terminal {
@@ -106,7 +106,7 @@ void emit(std::vector<InputEvent>& out, std::uint16_t word) {
 
 std::uint8_t scanOfLetter(char letter) {
   return static_cast<std::uint8_t>(
-      headless::characterKeystroke(static_cast<std::uint8_t>(letter)).value_or(0) >> 8);
+      frontend::characterKeystroke(static_cast<std::uint8_t>(letter)).value_or(0) >> 8);
 }
 
 void emitKey(Key key, Modifiers m, std::vector<InputEvent>& out) {
@@ -188,7 +188,7 @@ void emitCharacter(char32_t c, std::vector<InputEvent>& out) {
   }
   const auto code = cp865::fromUnicode(c);
   if (!code) return;
-  if (const auto word = headless::characterKeystroke(*code)) emit(out, *word);
+  if (const auto word = frontend::characterKeystroke(*code)) emit(out, *word);
 }
 
 // The parameters of a CSI or SS3 sequence, numbers separated by ';' (an empty one is 0).

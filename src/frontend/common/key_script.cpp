@@ -1,11 +1,11 @@
-#include "frontend/headless/key_script.h"
+#include "frontend/common/key_script.h"
 
 #include <array>
 #include <cstdio>
 
 #include "platform/cp865.h"
 
-namespace headless {
+namespace frontend {
 namespace {
 
 // Scan codes of the US keyboard's letter keys, 'A' to 'Z'.
@@ -259,4 +259,4 @@ std::optional<std::vector<ScriptToken>> parseKeyScript(std::string_view script,
   return Parser(std::move(characters), error).run();
 }
 
-}  // namespace headless
+}  // namespace frontend

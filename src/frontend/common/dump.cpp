@@ -1,4 +1,4 @@
-#include "frontend/headless/dump.h"
+#include "frontend/common/dump.h"
 
 #include <cerrno>
 #include <cstring>
@@ -8,7 +8,7 @@
 #include "platform/machine.h"
 #include "platform/whole_file.h"
 
-namespace headless {
+namespace frontend {
 namespace {
 
 constexpr char kHexDigits[] = "0123456789abcdef";
@@ -57,4 +57,4 @@ bool writeDump(const std::string& path, std::string& error) {
   return true;
 }
 
-}  // namespace headless
+}  // namespace frontend

@@ -8,17 +8,17 @@
 // {ScrollLock}, {snap} and {dump} take effect when everything before them has been used (the
 // buffer is empty) and the program waits for a key. Other checks consume nothing.
 //
-// Both the headless runner and the window use it: the window types the script before any key of
-// its own.
+// Every frontend uses it: the headless runner types nothing else; the window and the terminal type
+// the script before any key of their own.
 #pragma once
 
 #include <cstddef>
 #include <vector>
 
-#include "frontend/headless/key_script.h"
+#include "frontend/common/key_script.h"
 #include "frontend/render/font.h"
 
-namespace headless {
+namespace frontend {
 
 class ScriptPlayer {
  public:
@@ -52,4 +52,4 @@ class ScriptPlayer {
       0;  // checks with an empty buffer since the last keystroke was stored
 };
 
-}  // namespace headless
+}  // namespace frontend

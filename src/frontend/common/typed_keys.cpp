@@ -1,4 +1,4 @@
-#include "frontend/typed_keys.h"
+#include "frontend/common/typed_keys.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -14,7 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
-namespace headless {
+namespace frontend {
 
 // The dump of the current machine, its members in the order above.
 nlohmann::ordered_json machineDump();
@@ -23,4 +23,4 @@ nlohmann::ordered_json machineDump();
 // message naming the file.
 bool writeDump(const std::string& path, std::string& error);
 
-}  // namespace headless
+}  // namespace frontend

@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-namespace headless {
+namespace frontend {
 
 enum class TokenKind {
   Keystroke,   // enters the keyboard buffer
@@ -46,4 +46,4 @@ std::optional<std::uint16_t> namedKeystroke(std::string_view name);
 // above 7Fh; nothing for control characters other than Tab.
 std::optional<std::uint16_t> characterKeystroke(std::uint8_t character);
 
-}  // namespace headless
+}  // namespace frontend

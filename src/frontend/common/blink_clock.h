@@ -7,7 +7,7 @@
 
 #include "frontend/render/frame.h"
 
-namespace frontend::sdl {
+namespace frontend {
 
 class BlinkClock {
  public:
@@ -40,4 +40,4 @@ class BlinkClock {
   Clock::time_point start_;
 };
 
-}  // namespace frontend::sdl
+}  // namespace frontend

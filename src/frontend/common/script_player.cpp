@@ -1,23 +1,21 @@
-#include "frontend/headless/script_player.h"
+#include "frontend/common/script_player.h"
 
 #include <cstdio>
 #include <string>
 
-#include "frontend/headless/dump.h"
+#include "frontend/common/dump.h"
+#include "frontend/common/exit_codes.h"
 #include "frontend/png/png_file.h"
 #include "frontend/render/frame.h"
 #include "platform/bios_keyboard.h"
 #include "platform/machine.h"
 
-namespace headless {
+namespace frontend {
 namespace {
-
-// Exit code of a run whose snapshot or dump could not be written.
-constexpr int kOutputFailedExitCode = 2;
 
 [[noreturn]] void endRunForOutputFailure(const std::string& message) {
   std::fprintf(stderr, "trolldyp: %s\n", message.c_str());
-  throw pc::ExitRequest{kOutputFailedExitCode};
+  throw pc::ExitRequest{exitcode::kUsage};
 }
 
 }  // namespace
@@ -82,4 +80,4 @@ void ScriptPlayer::carryOut(const ScriptToken& token) {
   }
 }
 
-}  // namespace headless
+}  // namespace frontend

@@ -1,13 +1,13 @@
 // The window's blink timing: the cursor toggles every 16 frames of 60 Hz, blinking characters
 // every 32, both from the same start.
 
-#include "frontend/sdl/blink_clock.h"
+#include "frontend/common/blink_clock.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using frontend::sdl::BlinkClock;
+using frontend::BlinkClock;
 using std::chrono::milliseconds;
 using std::chrono::nanoseconds;
 
