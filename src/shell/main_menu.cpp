@@ -1,15 +1,17 @@
 #include <cstdint>
 
-#include "files/save_load.h"
+#include "forms/colour_scheme.h"
 #include "forms/form.h"
-#include "picture/renderer.h"
 #include "platform/choice_query.h"
 #include "platform/cp865.h"
 #include "screen/console.h"
 #include "screen/keyboard.h"
 #include "screen/screen.h"
 #include "screen/window.h"
-#include "shell/new_values.h"
+#include "shell/commands/new_values.h"
+#include "shell/commands/reset_command.h"
+#include "shell/commands/save_load.h"
+#include "shell/commands/show_picture.h"
 #include "shell/startup.h"
 #include "shell/status_screen.h"
 

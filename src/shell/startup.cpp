@@ -1,32 +1,21 @@
 #include "shell/startup.h"
 
+#include <cstdint>
+
 #include "ega/ega_mode.h"
+#include "ega/graphics_mode.h"
 #include "files/lzw.h"
-#include "files/save_load.h"
 #include "picture/picture.h"
-#include "picture/renderer.h"
 #include "platform/cp865.h"
 #include "platform/rt.h"
 #include "platform/unsaved_query.h"
 #include "screen/console.h"
-#include "screen/keyboard.h"
 #include "screen/screen.h"
+#include "shell/commands/reset_command.h"
+#include "shell/commands/show_picture.h"
 #include "shell/identity.h"
 #include "shell/program.h"
 #include "shell/status_screen.h"
-
-namespace {
-constexpr std::int16_t kStartupSavedTextMode = 3;
-}  // namespace
-
-std::int16_t graphicsUsed = 0;
-std::int16_t savedTextMode = kStartupSavedTextMode;
-
-void startupReset() {
-  graphicsUsed = 0;
-  savedTextMode = kStartupSavedTextMode;
-}
-bool startupAtStart() { return graphicsUsed == 0 && savedTextMode == kStartupSavedTextMode; }
 
 namespace {
 
@@ -43,17 +32,6 @@ bool pictureHoldsUnsavedRows() { return picture.unsaved != 0 || renderPassHoldsN
 void fatalError(const char* message) {
   conPrintf("Feil: %s\r\n\n", message);
   rt::exit(255);
-}
-
-void registerHotkeys() {
-  kbdSetHotkey(1, showHelp);
-  kbdSetHotkey(10, showAbout);
-}
-
-void resetCommand() {
-  if (!offerSave()) return;
-  clearPicture();
-  showStatus();
 }
 
 int programMain() {

@@ -3,7 +3,9 @@
 // reset command.
 #include <string>
 
+#include "ega/graphics_mode.h"
 #include "platform/cp865.h"
+#include "shell/commands/reset_command.h"
 #include "shell/identity.h"
 #include "shell/program.h"
 #include "shell_fixture.h"

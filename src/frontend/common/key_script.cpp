@@ -1,51 +1,12 @@
 #include "frontend/common/key_script.h"
 
-#include <array>
 #include <cstdio>
 
+#include "frontend/common/key_catalogue.h"
 #include "platform/cp865.h"
 
 namespace frontend {
 namespace {
-
-// Scan codes of the US keyboard's letter keys, 'A' to 'Z'.
-constexpr std::array<std::uint8_t, 26> kLetterScan = {
-    0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17, 0x24, 0x25, 0x26, 0x32,
-    0x31, 0x18, 0x19, 0x10, 0x13, 0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C,
-};
-
-// Scan codes of the characters 20h..3Fh and the punctuation of 5Bh..60h and 7Bh..7Eh on the US
-// keyboard (shifted and unshifted characters share their key).
-constexpr std::array<std::uint8_t, 32> kScan20To3F = {
-    0x39, 0x02, 0x28, 0x04, 0x05, 0x06, 0x08, 0x28,  //   ! " # $ % & '
-    0x0A, 0x0B, 0x09, 0x0D, 0x33, 0x0C, 0x34, 0x35,  // ( ) * + , - . /
-    0x0B, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08,  // 0 1 2 3 4 5 6 7
-    0x09, 0x0A, 0x27, 0x27, 0x33, 0x0D, 0x34, 0x35,  // 8 9 : ; < = > ?
-};
-constexpr std::array<std::uint8_t, 6> kScan5BTo60 = {0x1A, 0x2B, 0x1B,
-                                                     0x07, 0x0C, 0x29};        // [ \ ] ^ _ `
-constexpr std::array<std::uint8_t, 4> kScan7BTo7E = {0x1A, 0x2B, 0x1B, 0x29};  // { | } ~
-constexpr std::uint8_t kScan40 = 0x03;                                         // @
-
-constexpr std::uint16_t word(std::uint8_t scan, std::uint8_t character) {
-  return static_cast<std::uint16_t>(scan << 8 | character);
-}
-
-struct NamedKey {
-  const char* name;
-  std::uint16_t keystroke;
-};
-
-constexpr NamedKey kFixedNames[] = {
-    {"Enter", 0x1C0D},        {"Esc", 0x011B},      {"Tab", 0x0F09},         {"Backspace", 0x0E08},
-    {"Space", 0x3920},        {"Up", 0x4800},       {"Down", 0x5000},        {"Left", 0x4B00},
-    {"Right", 0x4D00},        {"Home", 0x4700},     {"End", 0x4F00},         {"PgUp", 0x4900},
-    {"PgDn", 0x5100},         {"Ins", 0x5200},      {"Del", 0x5300},         {"Ctrl-Up", 0x8D00},
-    {"Ctrl-KpMinus", 0x8E00}, {"Ctrl-Kp5", 0x8F00}, {"Ctrl-KpPlus", 0x9000},
-};
-
-constexpr std::uint8_t kF1Scan = 59;
-constexpr std::uint8_t kShiftF1Scan = 84;
 
 std::string codePointName(char32_t c) {
   char text[16];
@@ -133,11 +94,11 @@ class Parser {
   }
 
   bool typeCharacter(char32_t c, std::size_t position) {
-    if (c == U'\t') return addKeystroke(0x0F09);
+    if (c == U'\t') return addKeystroke(*keys::characterKeystroke('\t'));
     const auto byte = cp865::fromUnicode(c);
     if (!byte)
       return fail(position, "the character " + codePointName(c) + " is not in code page 865");
-    const auto keystroke = characterKeystroke(*byte);
+    const auto keystroke = keys::characterKeystroke(*byte);
     if (!keystroke)
       return fail(position, "the control character " + codePointName(c) +
                                 " cannot be typed as it is; use a named key or {key HHHH}");
@@ -200,7 +161,7 @@ class Parser {
     }
     if (blank == std::string::npos) {
       if (name == "ScrollLock") return addAction(TokenKind::ScrollLock, {});
-      if (const auto keystroke = namedKeystroke(name)) return addKeystroke(*keystroke);
+      if (const auto keystroke = keys::namedKeystroke(name)) return addKeystroke(*keystroke);
     }
     return fail(position, "unknown key name {" + name + "}");
   }
@@ -213,36 +174,6 @@ class Parser {
 };
 
 }  // namespace
-
-std::optional<std::uint16_t> characterKeystroke(std::uint8_t character) {
-  if (character == '\t') return 0x0F09;
-  if (character >= 0x80) return word(0, character);
-  if (character < 0x20 || character == 0x7F) return std::nullopt;
-  if (character < 0x40) return word(kScan20To3F[character - 0x20], character);
-  if (character == '@') return word(kScan40, character);
-  if (character >= 'A' && character <= 'Z') return word(kLetterScan[character - 'A'], character);
-  if (character >= 'a' && character <= 'z') return word(kLetterScan[character - 'a'], character);
-  if (character >= 0x5B && character <= 0x60) return word(kScan5BTo60[character - 0x5B], character);
-  return word(kScan7BTo7E[character - 0x7B], character);
-}
-
-std::optional<std::uint16_t> namedKeystroke(std::string_view name) {
-  for (const NamedKey& key : kFixedNames)
-    if (name == key.name) return key.keystroke;
-  for (int n = 1; n <= 10; ++n) {
-    std::string f = "F";
-    f += std::to_string(n);
-    if (name == f) return word(static_cast<std::uint8_t>(kF1Scan + n - 1), 0);
-    if (name == "Shift-" + f) return word(static_cast<std::uint8_t>(kShiftF1Scan + n - 1), 0);
-  }
-  for (int letter = 0; letter < 26; ++letter) {
-    const char upper = static_cast<char>('A' + letter);
-    if (name == std::string("Ctrl-") + upper)
-      return word(kLetterScan[std::size_t(letter)], static_cast<std::uint8_t>(letter + 1));
-    if (name == std::string("Alt-") + upper) return word(kLetterScan[std::size_t(letter)], 0);
-  }
-  return std::nullopt;
-}
 
 std::optional<std::vector<ScriptToken>> parseKeyScript(std::string_view script,
                                                        std::string& error) {

@@ -2,10 +2,10 @@
 //
 // Each character types itself (UTF-8 in the script, a code page 865 byte on the PC, with the scan
 // code of a standard US keyboard; characters above 7Fh carry scan code 0). `{Name}` is a named
-// keystroke, `{c}` types the single character c (`{{}` a brace, `{ }` a blank), `{key HHHH}` a
-// raw BIOS keystroke word. `{ScrollLock}`, `{poll N}`, `{snap FILE}` and `{dump FILE}` are
-// actions. Line breaks (CR, LF) are ignored, so a script file may span lines; a tab character
-// types Tab. Names are matched exactly, upper and lower case as written.
+// keystroke of the key catalogue (key_catalogue.h), `{c}` types the single character c (`{{}` a
+// brace, `{ }` a blank), `{key HHHH}` a raw BIOS keystroke word. `{ScrollLock}`, `{poll N}`, `{snap
+// FILE}` and `{dump FILE}` are actions. Line breaks (CR, LF) are ignored, so a script file may span
+// lines; a tab character types Tab. Names are matched exactly, upper and lower case as written.
 #pragma once
 
 #include <cstdint>
@@ -38,12 +38,5 @@ inline constexpr std::uint32_t kMaxPollChecks = 1000000000;
 // Parses a script. On a fault returns nothing and a one-line message that names the fault and
 // its position (1-based, in characters of the script).
 std::optional<std::vector<ScriptToken>> parseKeyScript(std::string_view script, std::string& error);
-
-// The keystroke of a `{Name}` token (without braces), e.g. "Enter" 1C0Dh, "Shift-F1" 5400h.
-std::optional<std::uint16_t> namedKeystroke(std::string_view name);
-
-// The keystroke that types a code page 865 character: US scan codes for 20h..7Eh, scan code 0
-// above 7Fh; nothing for control characters other than Tab.
-std::optional<std::uint16_t> characterKeystroke(std::uint8_t character);
 
 }  // namespace frontend

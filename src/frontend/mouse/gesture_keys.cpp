@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "frontend/common/key_script.h"
+#include "frontend/common/key_catalogue.h"
 #include "numeric/extended.h"
 
 namespace mouse {
@@ -146,7 +146,7 @@ std::vector<std::uint16_t> choiceKeys(const pc::ChoiceView& view, const ChoiceTa
     const std::uint8_t letter =
         to < static_cast<int>(view.letters.size()) ? view.letters[std::size_t(to)] : 0;
     if (letter != 0 && !target.moveOnly) {
-      if (const auto keystroke = frontend::characterKeystroke(letter)) return {*keystroke};
+      if (const auto keystroke = keys::characterKeystroke(letter)) return {*keystroke};
       return {};
     }
     const int from = std::clamp(view.selected, 0, view.count - 1);

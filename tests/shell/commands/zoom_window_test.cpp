@@ -21,8 +21,6 @@
 #include "numeric/extended.h"
 #include "picture/picture.h"
 #include "picture/pixel_steps.h"
-#include "picture/renderer.h"
-#include "picture/zoom_window.h"
 #include "platform/bios_data_area.h"
 #include "platform/bios_keyboard.h"
 #include "platform/machine.h"
@@ -31,8 +29,9 @@
 #include "screen/keyboard.h"
 #include "screen/screen.h"
 #include "screen/window.h"
+#include "shell/commands/graphics_screen.h"
+#include "shell/commands/zoom_window.h"
 #include "shell/shell_fixture.h"
-#include "shell/startup.h"
 #include "shell/status_screen.h"
 
 namespace {

@@ -4,26 +4,19 @@
 // any row stops the redraw or the computation; the next showPicture resumes at linesDone.
 #pragma once
 
-#include <cstdint>
-
 #include "picture/pixel_steps.h"
 
 // Menu command: the whole road from the text screen to the graphics screen and back.
 void showPicture();
-
-// Hotkeys off, video mode 10h, graphicsUsed set.
-void enterGraphics();
-// The 25-row text mode, the status screen, the hotkeys again.
-void leaveGraphics();
 
 // Draws rows 0 .. linesDone - 1 from the row buffers. Returns 1 when Esc stopped it, else 0.
 int redrawRows();
 
 // Computes and shows rows linesDone .. 349 with the given steps, stopping after a row when Esc is
 // read. The rows are computed ahead by the row engine on the machine's configured number of
-// threads and shown and stored strictly in order; rows computed beyond the one Esc stopped at are
-// dropped. Adds the ticks spent to timeUsed, sets linesDone to the rows complete and unsaved to 1.
-// Returns 1 when Esc stopped it, else 0.
+// threads and shown and stored strictly in order (renderRows); rows computed beyond the one Esc
+// stopped at are dropped. Adds the ticks spent to timeUsed, sets linesDone to the rows complete
+// and unsaved to 1. Returns 1 when Esc stopped it, else 0.
 int renderPass(const PixelSteps& steps);
 
 // Whether a rendering pass is under way and has committed rows (which `unsaved` counts only once

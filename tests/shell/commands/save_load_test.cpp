@@ -1,4 +1,5 @@
-#include "files/save_load.h"
+#include "shell/commands/save_load.h"
+#include "files/picture_transfer.h"
 
 #include <signal.h>
 #include <sys/resource.h>

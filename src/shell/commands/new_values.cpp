@@ -1,4 +1,4 @@
-#include "shell/new_values.h"
+#include "shell/commands/new_values.h"
 
 #include <algorithm>
 #include <bit>
@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "files/save_load.h"
+#include "forms/colour_scheme.h"
 #include "forms/form.h"
 #include "forms/line_editor.h"
 #include "picture/picture.h"
@@ -15,7 +15,8 @@
 #include "screen/console.h"
 #include "screen/keyboard.h"
 #include "screen/window.h"
-#include "shell/startup.h"
+#include "shell/commands/reset_command.h"
+#include "shell/commands/save_load.h"
 #include "shell/status_screen.h"
 
 namespace {

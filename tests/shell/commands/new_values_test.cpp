@@ -1,4 +1,4 @@
-#include "shell/new_values.h"
+#include "shell/commands/new_values.h"
 
 #include <bit>
 #include <cmath>

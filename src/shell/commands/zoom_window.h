@@ -1,8 +1,8 @@
 // The zoom window on the graphics screen: a rectangle with the picture's own height-to-width
-// ratio that the keys move and size; Return makes it the new coordinate window, Esc keeps the
-// picture. A rectangle whose window would have edges that are not finite numbers (the zoom of a
-// window without width) is not made the window: Return then keeps the picture as Esc does. It
-// always ends on the text screen (leaveGraphics).
+// ratio (picture/zoom_geometry.h) that the keys move and size; Return makes it the new coordinate
+// window, Esc keeps the picture. A rectangle whose window would have edges that are not finite
+// numbers (the zoom of a window without width) is not made the window: Return then keeps the
+// picture as Esc does. It always ends on the text screen (leaveGraphics).
 #pragma once
 
 #include <cstdint>

@@ -1,12 +1,13 @@
-#include "picture/renderer.h"
+#include "shell/commands/show_picture.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
 
 #include "ega/ega_mode.h"
-#include "reference_mandelbrot.h"
-#include "render_fixture.h"
+#include "picture/reference_mandelbrot.h"
+#include "picture/render_fixture.h"
+#include "shell/commands/graphics_screen.h"
 
 namespace {
 

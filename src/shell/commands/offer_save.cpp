@@ -1,10 +1,10 @@
-#include "files/save_load.h"
+#include "forms/colour_scheme.h"
 #include "forms/fields.h"
 #include "picture/picture.h"
 #include "platform/cp865.h"
 #include "screen/console.h"
 #include "screen/window.h"
-#include "shell/status_screen.h"
+#include "shell/commands/save_load.h"
 
 namespace {
 
