@@ -11,12 +11,13 @@
 #include <vector>
 
 #include "frontend/mouse/gestures.h"
+#include "numeric/extended.h"
 
 namespace mouse {
 namespace {
 
 using Keys = std::vector<std::uint16_t>;
-using Ld = long double;
+using Ld = numeric::Ext;
 
 // The default window's zoom view: centre at column 320, 175 steps above the bottom (row 174),
 // half-width 10 steps.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "frontend/mouse/gesture_keys.h"
+#include "numeric/extended.h"
 #include "platform/choice_query.h"
 #include "platform/zoom_query.h"
 
@@ -18,7 +19,7 @@ namespace {
 
 using Clock = TerminalMouse::Clock;
 using Keys = std::vector<std::uint16_t>;
-using Ld = long double;
+using Ld = numeric::Ext;
 
 TEST(TerminalMouse, SgrReportsAreDecodedBesideTheKeys) {
   KeyDecoder decoder;
