@@ -21,9 +21,9 @@
 #include "frontend/frontend.h"
 #include "frontend/headless/headless_frontend.h"
 #include "frontend/headless/key_script.h"
+#include "host/desktop_folder.h"
 #include "picture/kernel_choice.h"
 #include "picture/row_engine.h"
-#include "platform/desktop_folder.h"
 #include "platform/machine.h"
 #include "shell/program.h"
 #include "tools/tools.h"
@@ -281,7 +281,7 @@ int main(int argc, char** argv) {
   if (const std::optional<int> code = parseCommandLine(argc, argv, settings)) return *code;
 
   std::string error;
-  if (settings.desktop && !pc::enterWorkingFolder(pc::desktopFolder(), error))
+  if (settings.desktop && !host::enterWorkingFolder(host::desktopFolder(), error))
     printError(error + "; working in the current directory");
   std::unique_ptr<frontend::Frontend> shown = openFrontend(settings.frontend, error);
   if (!shown) {

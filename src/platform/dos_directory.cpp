@@ -7,12 +7,12 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "host/temporary_files.h"
 #include "platform/cp865.h"
 #include "platform/dos.h"
 #include "platform/dos_memory.h"
 #include "platform/dos_temporaries.h"
 #include "platform/machine.h"
-#include "platform/temporary_files.h"
 
 namespace dos {
 namespace {
@@ -31,8 +31,12 @@ void countCall(Function function) { ++pc::machine().counters.dos[function]; }
 Result failure(std::uint16_t error) { return {error, 0}; }
 Result success(std::uint32_t value) { return {0, value}; }
 
+struct DosTemporary {
+  std::string hostName;
+  host::InFlight listing;
+};
 struct DosTemporaries {
-  std::vector<std::string> hostNames;  // created by AH=5Ah, neither renamed nor deleted yet
+  std::vector<DosTemporary> files;  // created by AH=5Ah, neither renamed nor deleted yet
 };
 DosTemporaries temporaries;
 
@@ -63,24 +67,20 @@ void flushDirectory() {
 }  // namespace
 
 void noteTemporary(const std::string& hostName) {
-  temporaries.hostNames.push_back(hostName);
-  temporary::track(hostName);
+  temporaries.files.push_back({hostName, host::InFlight(host::Folder(), hostName)});
 }
 
 void forgetTemporary(const std::string& hostName) {
-  auto& names = temporaries.hostNames;
-  const auto found = std::find(names.begin(), names.end(), hostName);
-  if (found == names.end()) return;
-  names.erase(found);
-  temporary::forget(hostName);
+  auto& files = temporaries.files;
+  const auto found = std::find_if(files.begin(), files.end(), [&](const DosTemporary& file) {
+    return file.hostName == hostName;
+  });
+  if (found != files.end()) files.erase(found);
 }
 
 void removeTemporaries() {
-  for (const std::string& hostName : temporaries.hostNames) {
-    ::unlink(hostName.c_str());
-    temporary::forget(hostName);
-  }
-  temporaries.hostNames.clear();
+  for (const DosTemporary& file : temporaries.files) ::unlink(file.hostName.c_str());
+  temporaries.files.clear();
 }
 
 // INT 21h AH=41h: delete a file.

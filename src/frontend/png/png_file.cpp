@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/whole_file.h"
+#include "host/whole_file.h"
 
 namespace png {
 
@@ -43,7 +43,7 @@ bool writePng(const std::string& path, const render::Frame& frame, std::string& 
     error = "cannot write " + path + ": " + error;
     return false;
   }
-  if (!wholefile::write(path, *bytes)) {
+  if (!host::writeWhole(host::Folder(), path, *bytes)) {
     error = "cannot write " + path + ": " + std::strerror(errno);
     return false;
   }

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "frontend/png/png_file.h"
-#include "platform/whole_file.h"
+#include "host/whole_file.h"
 
 namespace frontend::sdl {
 
@@ -14,7 +14,8 @@ std::optional<std::string> writeScreenshot(const render::Frame& frame, std::stri
   for (int number = 0; bytes && number <= 999; ++number) {
     char name[32];
     std::snprintf(name, sizeof name, "TROLLDYP-%03d.PNG", number);
-    if (wholefile::write(name, *bytes, wholefile::Existing::Keep)) return std::string(name);
+    if (host::writeWhole(host::Folder(), name, *bytes, host::Existing::Keep))
+      return std::string(name);
     if (errno == EEXIST) continue;
     error = std::string("cannot write ") + name + ": " + std::strerror(errno);
     return std::nullopt;

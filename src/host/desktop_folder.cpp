@@ -1,4 +1,4 @@
-#include "platform/desktop_folder.h"
+#include "host/desktop_folder.h"
 
 #include <fcntl.h>
 #include <pwd.h>
@@ -14,7 +14,7 @@
 
 extern char** environ;
 
-namespace pc {
+namespace host {
 namespace {
 
 std::string homeFolder() {
@@ -93,4 +93,4 @@ bool enterWorkingFolder(const std::string& folder, std::string& error) {
   return true;
 }
 
-}  // namespace pc
+}  // namespace host

@@ -6,7 +6,7 @@
 
 #include <string>
 
-namespace pc {
+namespace host {
 
 // The desktop's working folder for this user (not created).
 std::string desktopFolder();
@@ -16,4 +16,4 @@ std::string desktopFolder();
 // current directory is then unchanged.
 bool enterWorkingFolder(const std::string& folder, std::string& error);
 
-}  // namespace pc
+}  // namespace host
