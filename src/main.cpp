@@ -281,8 +281,10 @@ int main(int argc, char** argv) {
   if (const std::optional<int> code = parseCommandLine(argc, argv, settings)) return *code;
 
   std::string error;
-  if (settings.desktop && !host::enterWorkingFolder(host::desktopFolder(), error))
-    printError(error + "; working in the current directory");
+  if (settings.desktop) {
+    settings.machine.drive = host::openWorkingFolder(host::desktopFolder(), error);
+    if (!settings.machine.drive) printError(error + "; working in the current directory");
+  }
   std::unique_ptr<frontend::Frontend> shown = openFrontend(settings.frontend, error);
   if (!shown) {
     printError(error);

@@ -53,7 +53,4 @@ bool hasExtension(const std::string& path, std::string_view extension);
 // A number with 17 significant digits, which reads back as exactly the same double.
 std::string exactNumber(double value);
 
-// The folder part of a path ("." for a bare name).
-std::string folderOf(const std::string& path);
-
 }  // namespace tools

@@ -50,7 +50,7 @@ nlohmann::ordered_json machineDump() {
 
 bool writeDump(const std::string& path, std::string& error) {
   const std::string text = machineDump().dump(2) + "\n";
-  if (!host::writeWhole(host::Folder(), path, text)) {
+  if (!host::writeWhole(pc::machine().drive->hostFolder(), path, text)) {
     error = "cannot write " + path + ": " + std::strerror(errno);
     return false;
   }
