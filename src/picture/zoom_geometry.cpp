@@ -8,14 +8,14 @@
 
 namespace {
 
-constexpr long double kLargeStep = 15;
+constexpr long double kLargeStep = kLargeSteps;
 
 // The half-width starts at 10 pixel steps and + and - change it by one step, so it stays a whole
 // number of steps, between 1 and 320. Its running sum carries rounding errors of either sign,
 // which would let a test against exactly 320 or 1 steps take one step too many (321 steps, or a
 // rectangle without width); the limits are therefore tested half a step inside.
-constexpr long double kLargestHalfWidthTest = 319.5L;
-constexpr long double kSmallestHalfWidthTest = 1.5L;
+constexpr long double kLargestHalfWidthTest = kMostHalfWidth - 0.5L;
+constexpr long double kSmallestHalfWidthTest = kLeastHalfWidth + 0.5L;
 constexpr long double kScreenRows = 350;
 
 using Ld = long double;
@@ -46,10 +46,10 @@ void moveZoom(int key, ZoomState& z, const PixelSteps& f) {
   double& cy = z.zoomCentreY;
   double& hw = z.zoomHalfWidth;
   switch (key) {
-    case '+':
+    case kKeyLarger:
       if (kLargestHalfWidthTest * f.dx > hw) hw = static_cast<double>(Ld(f.dx) + hw);
       break;
-    case '-':
+    case kKeySmaller:
       if (hw > kSmallestHalfWidthTest * f.dx) hw = static_cast<double>(Ld(hw) - f.dx);
       break;
     case kKeyLeft:

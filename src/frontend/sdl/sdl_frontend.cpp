@@ -28,10 +28,8 @@
 #include "frontend/sdl/x11_errors.h"
 #include "platform/bios_data_area.h"
 #include "platform/bios_keyboard.h"
-#include "platform/choice_query.h"
 #include "platform/machine.h"
-#include "platform/unsaved_query.h"
-#include "platform/zoom_query.h"
+#include "platform/program_view.h"
 
 namespace frontend::sdl {
 namespace {

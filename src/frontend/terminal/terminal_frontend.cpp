@@ -25,9 +25,7 @@
 #include "frontend/terminal/tty.h"
 #include "platform/bios_data_area.h"
 #include "platform/bios_keyboard.h"
-#include "platform/choice_query.h"
 #include "platform/machine.h"
-#include "platform/zoom_query.h"
 
 namespace frontend::terminal {
 namespace {
