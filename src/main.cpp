@@ -22,17 +22,14 @@
 #include "frontend/common/key_script.h"
 #include "frontend/frontend.h"
 #include "frontend/headless/headless_frontend.h"
+#include "frontend/sdl/sdl_frontend.h"
+#include "frontend/terminal/terminal_frontend.h"
 #include "picture/kernel_choice.h"
 #include "picture/row_engine.h"
 #include "platform/desktop_folder.h"
 #include "platform/machine.h"
 #include "shell/program.h"
 #include "tools/tools.h"
-
-#ifdef TROLLDYP_HAVE_SDL
-#include "frontend/sdl/sdl_frontend.h"
-#endif
-#include "frontend/terminal/terminal_frontend.h"
 
 namespace {
 
@@ -231,26 +228,16 @@ std::unique_ptr<frontend::Frontend> openFrontend(const frontend::Options& option
     case frontend::Display::None:
       chosen = std::make_unique<headless::HeadlessFrontend>(options.script);
       break;
-    case frontend::Display::Sdl:
-#ifdef TROLLDYP_HAVE_SDL
-      chosen = frontend::sdl::makeSdlFrontend(options);
-      break;
-#else
-      error = "the SDL display is not available in this build";
-      return nullptr;
-#endif
+    case frontend::Display::Sdl: chosen = frontend::sdl::makeSdlFrontend(options); break;
     case frontend::Display::Terminal:
       chosen = frontend::terminal::makeTerminalFrontend(options);
       break;
     case frontend::Display::Auto: {
-      std::string why = "this build has no window";
-#ifdef TROLLDYP_HAVE_SDL
       chosen = frontend::sdl::makeSdlFrontend(options);
       if (chosen->start(error)) return chosen;
       if (!chosen->lacksDisplay()) return nullptr;
-      why = error;
+      const std::string why = error;
       chosen.reset();
-#endif
       // Without a display, the terminal the program was started in.
       if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) {
         chosen = frontend::terminal::makeTerminalFrontend(options);

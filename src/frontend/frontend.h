@@ -28,10 +28,10 @@ enum class Display { Auto, Sdl, Terminal, None };
 enum class Aspect { FourThree, Square };
 
 // What the command line tells the frontends. main.cpp's openFrontend() turns it into a started
-// frontend: the headless runner for Display::None; for Sdl and Auto, when the build has the window
-// (TROLLDYP_HAVE_SDL), frontend::sdl::makeSdlFrontend(options) from "frontend/sdl/sdl_frontend.h",
-// which types `script` through a frontend::ScriptPlayer before its own keys; for Terminal, and
-// for Auto when no display can be opened but standard input and output are terminals,
+// frontend: the headless runner for Display::None; for Sdl and Auto the window,
+// frontend::sdl::makeSdlFrontend(options) from "frontend/sdl/sdl_frontend.h", which types
+// `script` through a frontend::ScriptPlayer before its own keys; for Terminal, and for Auto when no
+// display can be opened but standard input and output are terminals,
 // frontend::terminal::makeTerminalFrontend(options) from "frontend/terminal/terminal_frontend.h".
 struct Options {
   Display display = Display::Auto;

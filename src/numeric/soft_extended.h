@@ -33,8 +33,8 @@ namespace numeric {
 
 class SoftExt {
  public:
-  constexpr SoftExt() = default;  // +0
-  SoftExt(double value) {         // NOLINT(google-explicit-constructor): exact, as long double
+  constexpr SoftExt() = default;     // +0
+  constexpr SoftExt(double value) {  // NOLINT(google-explicit-constructor): exact, as long double
     const auto b = std::bit_cast<std::uint64_t>(value);
     const auto field = static_cast<std::uint32_t>(b >> 52) & 0x7FF;
     if (field - 1 < 0x7FE) [[likely]] {
@@ -48,7 +48,7 @@ class SoftExt {
     }
   }
   template <std::integral I>
-  SoftExt(I value) {  // NOLINT(google-explicit-constructor): exact, as long double
+  constexpr SoftExt(I value) {  // NOLINT(google-explicit-constructor): exact, as long double
     if constexpr (std::signed_integral<I>) {
       const auto v = static_cast<std::int64_t>(value);
       setInteger(v < 0, v < 0 ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v));
@@ -148,7 +148,7 @@ class SoftExt {
   }
   SoftExt negated() const { return SoftExt(sig_, exp_, neg_ ^ 1u); }
 
-  void setInteger(bool negative, std::uint64_t magnitude) {
+  constexpr void setInteger(bool negative, std::uint64_t magnitude) {
     neg_ = negative ? 1u : 0u;
     if (magnitude == 0) return;
     const int lz = std::countl_zero(magnitude);

@@ -2,23 +2,24 @@
 
 #include <cmath>
 
+#include "numeric/extended.h"
 #include "picture/picture.h"
 #include "picture/screen_coordinate.h"
 #include "screen/keyboard.h"
 
 namespace {
 
-constexpr long double kLargeStep = kLargeSteps;
+using Ld = numeric::Ext;
+
+constexpr Ld kLargeStep = kLargeSteps;
 
 // The half-width starts at 10 pixel steps and + and - change it by one step, so it stays a whole
 // number of steps, between 1 and 320. Its running sum carries rounding errors of either sign,
 // which would let a test against exactly 320 or 1 steps take one step too many (321 steps, or a
 // rectangle without width); the limits are therefore tested half a step inside.
-constexpr long double kLargestHalfWidthTest = kMostHalfWidth - 0.5L;
-constexpr long double kSmallestHalfWidthTest = kLeastHalfWidth + 0.5L;
-constexpr long double kScreenRows = 350;
-
-using Ld = long double;
+constexpr Ld kLargestHalfWidthTest = kMostHalfWidth - 0.5;
+constexpr Ld kSmallestHalfWidthTest = kLeastHalfWidth + 0.5;
+constexpr Ld kScreenRows = 350;
 
 }  // namespace
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "frontend/mouse/gestures.h"
+#include "numeric/extended.h"
 #include "shell/program_view.h"
 #include "support/pointer_keys.h"
 
@@ -19,7 +20,7 @@ namespace {
 
 using namespace pointertest;
 using Keys = std::vector<std::uint16_t>;
-using Ld = long double;
+using Ld = numeric::Ext;
 
 // The default window's zoom view: centre at column 320, 175 steps above the bottom (row 174),
 // half-width 10 steps.

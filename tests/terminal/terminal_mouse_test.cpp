@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "frontend/mouse/gesture_keys.h"
+#include "numeric/extended.h"
 #include "platform/machine.h"
 #include "platform/program_view.h"
 #include "shell/program_view.h"
@@ -23,7 +24,7 @@ namespace {
 using namespace pointertest;
 using Clock = TerminalMouse::Clock;
 using Keys = std::vector<std::uint16_t>;
-using Ld = long double;
+using Ld = numeric::Ext;
 
 TEST(TerminalMouse, SgrReportsAreDecodedBesideTheKeys) {
   KeyDecoder decoder;

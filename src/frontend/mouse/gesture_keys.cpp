@@ -5,14 +5,15 @@
 #include <cstdlib>
 
 #include "frontend/common/key_catalogue.h"
+#include "numeric/extended.h"
 
 namespace mouse {
 namespace {
 
-using Ld = long double;
+using Ld = numeric::Ext;
 
 // A centre further off the screen than this is taken as unknown: the edge keys then start the way.
-constexpr Ld kFarOff = 100000;
+constexpr double kFarOff = 100000;
 
 // One axis of the centre's moves, in pixel steps from the picture's low edge (xMin, yMin): the
 // position runs from 0 (the low edge) to `limit` (the high edge, xMax or yMax). The zoom window
@@ -106,8 +107,8 @@ void append(std::vector<std::uint16_t>& to, const std::vector<std::uint16_t>& ke
 std::optional<int> stepsFrom(double value, double origin, double step) {
   if (!usableStep(step)) return std::nullopt;
   const Ld steps = (Ld(value) - origin) / step;
-  if (!std::isfinite(steps) || std::fabs(steps) > kFarOff) return std::nullopt;
-  return static_cast<int>(std::lround(steps));
+  if (!steps.isFinite() || steps.abs() > kFarOff) return std::nullopt;
+  return static_cast<int>(steps.rounded());
 }
 
 }  // namespace

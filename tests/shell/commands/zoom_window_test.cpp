@@ -18,6 +18,7 @@
 
 #include "ega/ega_driver.h"
 #include "ega/ega_mode.h"
+#include "numeric/extended.h"
 #include "picture/picture.h"
 #include "picture/pixel_steps.h"
 #include "platform/bios_data_area.h"
@@ -52,8 +53,8 @@ constexpr std::uint16_t kScrollLockOn = 0xFFFE, kScrollLockOff = 0xFFFF;
 
 // The default window and its pixel steps.
 constexpr double kXMin = -2.11, kXMax = 1.12, kYMin = -1.25, kYMax = 1.25;
-const double kDx = static_cast<double>((Ld(kXMax) - kXMin) / 640);
-const double kDy = static_cast<double>((Ld(kYMax) - kYMin) / 350);
+const double kDx = static_cast<double>((numeric::Ext(kXMax) - kXMin) / 640);
+const double kDy = static_cast<double>((numeric::Ext(kYMax) - kYMin) / 350);
 
 using Screen = std::vector<std::uint8_t>;  // 640 × 350 colour numbers
 
