@@ -8,8 +8,8 @@
 // it and compare it as one value. The rest is the host side: the configuration it was booted
 // with, the drive that the DOS's files are on and the files open on it, the DOS's temporary files,
 // the printer's file, the memory budget of the run-time library, the clock, the counters of the
-// services called and the attached frontend. Everything of the host side belongs to the machine,
-// so a boot starts each part afresh.
+// services called, the attached frontend and the program's read-only view (program_view.h).
+// Everything of the host side belongs to the machine, so a boot starts each part afresh.
 //
 // A test boots a fresh machine with pc::boot and drives it through the services; a frontend
 // attaches itself with pc::attachHost and is told when the program checks for a key, waits for
@@ -33,6 +33,8 @@
 #include "platform/memory.h"
 
 namespace pc {
+
+struct ProgramView;
 
 struct MachineConfig {
   AdapterKind adapter = AdapterKind::Ega;
@@ -146,6 +148,7 @@ struct Machine : Hardware {
   RuntimeState runtime;
   ServiceCounters counters;
   HostEvents* host = nullptr;
+  const ProgramView* programView = nullptr;  // registered by the program (program_view.h)
 };
 
 namespace detail {

@@ -43,8 +43,8 @@ std::optional<int> parseDimension(std::string_view text) {
 
 }  // namespace
 
-void failUsage(const std::string& message) { throw ToolFailure{kExitUsage, message}; }
-void failFile(const std::string& message) { throw ToolFailure{kExitFile, message}; }
+void failUsage(const std::string& message) { throw ToolFailure{exitcode::kUsage, message}; }
+void failFile(const std::string& message) { throw ToolFailure{exitcode::kFileFailed, message}; }
 
 void failWrite(const std::string& path, int error) {
   failFile("cannot write " + path + ": " + std::strerror(error));

@@ -6,11 +6,11 @@
 
 #include <cerrno>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
-#include "files/bit_stream.h"
 #include "files/lzw.h"
-#include "files/save_load.h"
+#include "files/picture_io.h"
 #include "host/memory_drive.h"
 #include "host/whole_file.h"
 #include "picture/picture.h"
@@ -66,21 +66,9 @@ std::vector<std::uint8_t> readHostFile(const std::string& path) {
   return bytes;
 }
 
-// Reads the body that the header names into the picture's rows. 0 when it was read without
-// failure (the load command's readBody, without its screen output).
-int readBody(int handle, const FileHeader& header) {
-  if (!hasLzwBody(header)) return readRowRecordBody(handle, header.linesDone);
-  if (bitOpenRead(kReadName) != 0) return 1;
-  bitSeekRead(kBodyOffset);
-  startTransfer(header.linesDone);
-  const int result = decodePictureBody(storePictureByte,
-                                       std::uint32_t(kRowBytes) * std::uint32_t(header.linesDone));
-  bitCloseRead();
-  return result;
-}
-
-// The program's writer failed on the drive in memory (which leaves no host reason).
-[[noreturn]] void failProgramWrite(const std::string& path) { failFile("cannot write " + path); }
+// The program's writer tells each failure as it happens, for its error boxes; the tool says once,
+// at the end, that the file could not be written.
+void ignoreFailure(const char*, void*) {}
 
 }  // namespace
 
@@ -110,7 +98,6 @@ PictureFileReport readPictureFile(const std::string& path) {
   if (!S_ISREG(info.st_mode)) failFile("cannot read " + path + ": not a regular file");
   if (::access(path.c_str(), R_OK) != 0)
     failFile("cannot read " + path + ": " + std::strerror(errno));
-
   toolDrive().clear();
   toolDrive().put(kReadName, readHostFile(path));
 
@@ -122,7 +109,7 @@ PictureFileReport readPictureFile(const std::string& path) {
   // later check refused it.
   report.headerRead = report.error != msgReadFailure && report.error != msgBadFormat;
   if (!report.error) {
-    if (readBody(handle, report.header) == 0) {
+    if (readPictureBody(handle, report.header, kReadName) == 0) {
       applyFileHeader(report.header, picture);
     } else {
       report.error = msgReadFailure;
@@ -136,22 +123,12 @@ PictureFileReport readPictureFile(const std::string& path) {
 void writePictureFile(const std::string& path) {
   bootToolMachine(1);
   toolDrive().clear();
-  // The save command's steps: the body behind the header's place, then the header.
-  const FileHeader header = makeFileHeader(picture);
-  if (bitCreate(kWriteName) != 0) failProgramWrite(path);
-  if (bitSeekWrite(kBodyOffset) != 0) {
-    bitCloseWrite();
-    failProgramWrite(path);
-  }
-  startTransfer(picture.linesDone);
-  if (encodePictureBody(nextPictureByte) != 0) failProgramWrite(path);
-  const int handle = rt::openWrite(kWriteName);
-  if (handle < 0) failProgramWrite(path);
-  const int written = writeFileHeader(handle, header);
-  if (rt::close(handle) != 0 || written != 0) failProgramWrite(path);
+  // The save command's own writer, under a DOS name on the drive in memory; then the file as it
+  // wrote it, whole or not at all, at the host path.
+  const bool saved = savePictureFile(kWriteName, ignoreFailure, nullptr) != 0;
   const auto bytes = toolDrive().bytes(kWriteName);
   toolDrive().clear();
-  if (!bytes) failProgramWrite(path);
+  if (!saved || !bytes) failFile("cannot write " + path);
   const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
   if (!host::writeWhole(host::Folder(), path, text)) failWrite(path, errno);
 }

@@ -11,11 +11,13 @@
 #include <memory>
 #include <string>
 
-#include "frontend/headless/script_player.h"
+#include "frontend/common/blink_clock.h"
+#include "frontend/common/exit_codes.h"
+#include "frontend/common/script_player.h"
+#include "frontend/common/typed_keys.h"
 #include "frontend/render/font.h"
 #include "frontend/render/frame.h"
 #include "frontend/sdl/bell.h"
-#include "frontend/sdl/blink_clock.h"
 #include "frontend/sdl/close_question.h"
 #include "frontend/sdl/frame_worker.h"
 #include "frontend/sdl/keyboard_map.h"
@@ -24,13 +26,10 @@
 #include "frontend/sdl/title_notes.h"
 #include "frontend/sdl/window.h"
 #include "frontend/sdl/x11_errors.h"
-#include "frontend/typed_keys.h"
 #include "platform/bios_data_area.h"
 #include "platform/bios_keyboard.h"
-#include "platform/choice_query.h"
 #include "platform/machine.h"
-#include "platform/unsaved_query.h"
-#include "platform/zoom_query.h"
+#include "platform/program_view.h"
 
 namespace frontend::sdl {
 namespace {
@@ -121,7 +120,7 @@ class SdlFrontend final : public Frontend {
 
   WindowOptions windowOptions_;
   render::Fonts fonts_;
-  headless::ScriptPlayer player_;
+  frontend::ScriptPlayer player_;
   bool sdlStarted_ = false;
   bool lacksDisplay_ = false;  // the last start found no display to open
   Window window_;
@@ -327,12 +326,13 @@ void SdlFrontend::act(const KeyAction& action) {
 }
 
 void SdlFrontend::confirmClose() {
-  if (!pc::pictureUnsaved()) throw pc::ExitRequest{0};
+  if (!pc::pictureUnsaved()) throw pc::ExitRequest{exitcode::kDone};
   if (shown_.width == 0)
     render::renderFrame(pc::machine(), fonts_, blink_.phase(Clock::now()), shown_);
   // The question takes every event while it shows: the pointer must show for its answers.
   mouse_.questionOpens();
-  if (askBeforeClosing(window_, shown_, fonts_, bda::videoMode() == 7)) throw pc::ExitRequest{0};
+  if (askBeforeClosing(window_, shown_, fonts_, bda::videoMode() == 7))
+    throw pc::ExitRequest{exitcode::kDone};
   // No: the window shows the screen again, as it was.
   window_.present(shown_.width, shown_.height, shown_.rgb.data());
 }

@@ -10,10 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "frontend/headless/script_player.h"
+#include "frontend/common/blink_clock.h"
+#include "frontend/common/exit_codes.h"
+#include "frontend/common/script_player.h"
+#include "frontend/common/typed_keys.h"
 #include "frontend/render/font.h"
 #include "frontend/render/frame.h"
-#include "frontend/sdl/blink_clock.h"
 #include "frontend/terminal/cell_screen.h"
 #include "frontend/terminal/colours.h"
 #include "frontend/terminal/key_decoder.h"
@@ -21,12 +23,9 @@
 #include "frontend/terminal/terminal_mouse.h"
 #include "frontend/terminal/terminal_query.h"
 #include "frontend/terminal/tty.h"
-#include "frontend/typed_keys.h"
 #include "platform/bios_data_area.h"
 #include "platform/bios_keyboard.h"
-#include "platform/choice_query.h"
 #include "platform/machine.h"
-#include "platform/zoom_query.h"
 
 namespace frontend::terminal {
 namespace {
@@ -67,16 +66,16 @@ class TerminalFrontend final : public Frontend {
   // The next moment the screen changes by itself (a blink toggle), or a lone Esc is due.
   Clock::time_point nextChange(Clock::time_point now) const;
 
-  std::vector<headless::ScriptToken> scriptTokens_;
+  std::vector<frontend::ScriptToken> scriptTokens_;
   render::Fonts fonts_;
-  headless::ScriptPlayer player_;
+  frontend::ScriptPlayer player_;
   ColourDepth depth_ = ColourDepth::Ansi16;
   std::unique_ptr<Painter> painter_;
   std::unique_ptr<PictureView> picture_;
   TerminalAnswers answers_;
   KeyDecoder decoder_;
   TerminalMouse mouse_;
-  sdl::BlinkClock blink_;
+  BlinkClock blink_;
   tty::Size size_;
   bool graphicsShown_ = false;
   bool needsClear_ = true;
@@ -91,7 +90,7 @@ class TerminalFrontend final : public Frontend {
 
 bool TerminalFrontend::start(std::string& error) {
   // The fonts serve {snap} tokens of the key script and the picture's frames.
-  if (headless::ScriptPlayer::needsFonts(scriptTokens_)) {
+  if (frontend::ScriptPlayer::needsFonts(scriptTokens_)) {
     auto fonts = render::loadFonts(error);
     if (!fonts) return false;
     fonts_ = std::move(*fonts);
@@ -117,7 +116,7 @@ void TerminalFrontend::exiting(int) {
 }
 
 void TerminalFrontend::checkSignal() {
-  if (const int signal = tty::pendingSignal()) throw pc::ExitRequest{128 + signal};
+  if (const int signal = tty::pendingSignal()) throw pc::ExitRequest{exitcode::afterSignal(signal)};
 }
 
 // --- the machine's events --------------------------------------------------------------------
