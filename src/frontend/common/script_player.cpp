@@ -36,6 +36,11 @@ std::size_t ScriptPlayer::tokensLeft() const {
   return left;
 }
 
+void ScriptPlayer::reportTokensLeft() const {
+  const std::size_t left = tokensLeft();
+  if (left > 0) std::fprintf(stderr, "trolldyp: %zu key script tokens were not used\n", left);
+}
+
 void ScriptPlayer::keyCheck() {
   if (finished() || bios::keystrokesWaiting() > 0) return;
   const ScriptToken& token = tokens_[next_];
