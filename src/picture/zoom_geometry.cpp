@@ -11,14 +11,14 @@ namespace {
 
 using Ld = numeric::Ext;
 
-constexpr Ld kLargeStep = 15;
+constexpr Ld kLargeStep = kLargeSteps;
 
 // The half-width starts at 10 pixel steps and + and - change it by one step, so it stays a whole
 // number of steps, between 1 and 320. Its running sum carries rounding errors of either sign,
 // which would let a test against exactly 320 or 1 steps take one step too many (321 steps, or a
 // rectangle without width); the limits are therefore tested half a step inside.
-constexpr Ld kLargestHalfWidthTest = 319.5;
-constexpr Ld kSmallestHalfWidthTest = 1.5;
+constexpr Ld kLargestHalfWidthTest = kMostHalfWidth - 0.5;
+constexpr Ld kSmallestHalfWidthTest = kLeastHalfWidth + 0.5;
 constexpr Ld kScreenRows = 350;
 
 }  // namespace
@@ -47,10 +47,10 @@ void moveZoom(int key, ZoomState& z, const PixelSteps& f) {
   double& cy = z.zoomCentreY;
   double& hw = z.zoomHalfWidth;
   switch (key) {
-    case '+':
+    case kKeyLarger:
       if (kLargestHalfWidthTest * f.dx > hw) hw = static_cast<double>(Ld(f.dx) + hw);
       break;
-    case '-':
+    case kKeySmaller:
       if (hw > kSmallestHalfWidthTest * f.dx) hw = static_cast<double>(Ld(hw) - f.dx);
       break;
     case kKeyLeft:

@@ -14,6 +14,15 @@ inline constexpr int kLargeUp = -141;
 inline constexpr int kLargeLeft = -142;
 inline constexpr int kLargeRight = -143;
 inline constexpr int kLargeDown = -144;
+// Pixel steps of a large move.
+inline constexpr int kLargeSteps = 15;
+
+// The keys that make the half-width one pixel step larger and smaller, and its limits in pixel
+// steps.
+inline constexpr int kKeyLarger = '+';
+inline constexpr int kKeySmaller = '-';
+inline constexpr int kLeastHalfWidth = 1;
+inline constexpr int kMostHalfWidth = 320;
 
 // The rectangle's centre and half-width in plane units.
 struct ZoomState {

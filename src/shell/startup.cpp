@@ -8,13 +8,12 @@
 #include "picture/picture.h"
 #include "platform/cp865.h"
 #include "platform/rt.h"
-#include "platform/unsaved_query.h"
 #include "screen/console.h"
 #include "screen/screen.h"
 #include "shell/commands/reset_command.h"
-#include "shell/commands/show_picture.h"
 #include "shell/identity.h"
 #include "shell/program.h"
+#include "shell/program_view.h"
 #include "shell/status_screen.h"
 
 namespace {
@@ -22,10 +21,6 @@ namespace {
 constexpr std::int16_t kStartupLzwMaxBits = 13;
 constexpr std::uint32_t kStartupLzwPoolSize = 100000;
 constexpr int kEightByEightFont = 0x100;
-
-// What the window asks before it closes: rows computed since the last save or save question,
-// counting those of a rendering pass under way.
-bool pictureHoldsUnsavedRows() { return picture.unsaved != 0 || renderPassHoldsNewRows(); }
 
 }  // namespace
 
@@ -35,7 +30,7 @@ void fatalError(const char* message) {
 }
 
 int programMain() {
-  pc::registerUnsavedQuery(pictureHoldsUnsavedRows);
+  const pc::ProgramViewScope view(programView());
   conPrintf("%s %s\r\n%s\r\n\n", kProgramName, kProgramVersion, kStartupCredit);
 
   if (egaDetect() == 1) fatalError("Trenger EGA kort med minst 128kb RAM, samt fargeskjerm"_cp);

@@ -3,6 +3,8 @@
 // shell/status_screen.h, the reset command shell/commands/reset_command.h.
 #pragma once
 
+#include "platform/program_view.h"
+
 // Puts the main menu's record (its highlighted item) back to its start-up value (resetProgram
 // does it for every record); whether it holds that value.
 void menuReset();
@@ -10,3 +12,7 @@ bool menuAtStart();
 
 [[noreturn]] void fatalError(const char* message);
 void runMainMenu();
+
+// The waiting menu, for the program's read-only view: fills `view` and returns true while the
+// menu waits for a key and its window is the top one.
+bool describeMainMenu(pc::ChoiceView& view);

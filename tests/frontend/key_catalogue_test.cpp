@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "screen/keyboard.h"
+#include "shell/program_view.h"
 
 namespace keys {
 namespace {
@@ -29,6 +30,27 @@ TEST(KeyCatalogue, TheProgramsKeyConstantsAreItsKeys) {
     EXPECT_EQ(keyCode(*named), code);
     EXPECT_EQ(keystrokeOfCode(code), named);
   }
+}
+
+// The keys of the program's view, which the pointer gestures type, are keys of the catalogue and
+// read back as the same key codes; the zoom window's large moves are the catalogue's Ctrl keys.
+TEST(KeyCatalogue, TheProgramViewsKeysAreItsKeys) {
+  const pc::ZoomKeys& z = programView().zoomRules.keys;
+  const pc::ChoiceKeys& c = programView().choiceKeys;
+  const int codes[] = {z.left,   z.right,   z.up,      z.down,      z.home,       z.end,
+                       z.pgUp,   z.pgDn,    z.largeUp, z.largeLeft, z.largeRight, z.largeDown,
+                       z.larger, z.smaller, z.commit,  z.leave,     c.left,       c.right,
+                       c.up,     c.down,    c.choose};
+  for (const int code : codes) {
+    SCOPED_TRACE(code);
+    const auto keystroke = keystrokeOfCode(code);
+    ASSERT_TRUE(keystroke);
+    EXPECT_EQ(keyCode(*keystroke), code);
+  }
+  EXPECT_EQ(keystrokeOfCode(z.largeUp), namedKeystroke("Ctrl-Up"));
+  EXPECT_EQ(keystrokeOfCode(z.largeLeft), namedKeystroke("Ctrl-KpMinus"));
+  EXPECT_EQ(keystrokeOfCode(z.largeRight), namedKeystroke("Ctrl-Kp5"));
+  EXPECT_EQ(keystrokeOfCode(z.largeDown), namedKeystroke("Ctrl-KpPlus"));
 }
 
 TEST(KeyCatalogue, EveryKeyHasOneRowAndEveryNameOneKeystroke) {

@@ -36,6 +36,11 @@ std::size_t ScriptPlayer::tokensLeft() const {
   return left;
 }
 
+void ScriptPlayer::reportTokensLeft() const {
+  const std::size_t left = tokensLeft();
+  if (left > 0) std::fprintf(stderr, "trolldyp: %zu key script tokens were not used\n", left);
+}
+
 void ScriptPlayer::keyCheck() {
   if (finished() || bios::keystrokesWaiting() > 0) return;
   const ScriptToken& token = tokens_[next_];
@@ -71,7 +76,8 @@ void ScriptPlayer::carryOut(const ScriptToken& token) {
     case TokenKind::Snap: {
       static const render::Fonts kNoFonts;
       const render::Frame frame = render::renderFrame(pc::machine(), fonts_ ? *fonts_ : kNoFonts);
-      if (!png::writePng(token.path, frame, error)) endRunForOutputFailure(error);
+      if (!png::writePng(token.path, frame, error, pc::machine().drive->hostFolder()))
+        endRunForOutputFailure(error);
       break;
     }
     case TokenKind::Dump:

@@ -36,6 +36,8 @@ class ScriptPlayer {
 
   // Tokens of the script (as written) not used yet.
   std::size_t tokensLeft() const;
+  // When the program ends with tokens left: says how many on standard error.
+  void reportTokensLeft() const;
   bool finished() const { return next_ >= tokens_.size(); }
 
   // Whether any token of the script writes a snapshot (and so needs the fonts).

@@ -7,8 +7,7 @@
 
 #include "platform/bios_data_area.h"
 #include "platform/bios_keyboard.h"
-#include "platform/choice_query.h"
-#include "platform/zoom_query.h"
+#include "platform/program_view.h"
 
 namespace frontend {
 namespace {

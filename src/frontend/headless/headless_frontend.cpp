@@ -1,7 +1,5 @@
 #include "frontend/headless/headless_frontend.h"
 
-#include <cstdio>
-
 #include "frontend/common/exit_codes.h"
 
 namespace headless {
@@ -28,9 +26,6 @@ void HeadlessFrontend::waitForKey() {
   if (!player_.wait()) throw pc::ExitRequest{exitcode::kScriptUsedUp};
 }
 
-void HeadlessFrontend::exiting(int) {
-  const std::size_t left = player_.tokensLeft();
-  if (left > 0) std::fprintf(stderr, "trolldyp: %zu key script tokens were not used\n", left);
-}
+void HeadlessFrontend::exiting(int) { player_.reportTokensLeft(); }
 
 }  // namespace headless

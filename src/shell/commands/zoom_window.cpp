@@ -8,7 +8,7 @@
 #include "picture/printer_dump.h"
 #include "picture/zoom_geometry.h"
 #include "platform/bios_data_area.h"
-#include "platform/zoom_query.h"
+#include "platform/program_view.h"
 #include "screen/keyboard.h"
 #include "shell/commands/graphics_screen.h"
 #include "shell/commands/save_load.h"
@@ -87,7 +87,7 @@ void commitZoom(const ZoomedWindow& w) {
   showStatus();
 }
 
-// The zoom window that is running, for the platform's read-only zoom query.
+// The zoom window that is running, for the program's read-only view.
 struct LiveZoom {
   const ZoomState* zoom = nullptr;
   const PixelSteps* steps = nullptr;
@@ -96,7 +96,18 @@ struct LiveZoom {
 };
 LiveZoom liveZoom;
 
-bool describeZoom(pc::ZoomView& view) {
+// Keeps the running zoom window for the key loop's lifetime, also when the run ends inside it.
+class LiveZoomScope {
+ public:
+  LiveZoomScope(const ZoomState& zoom, const PixelSteps& steps) { liveZoom = {&zoom, &steps}; }
+  ~LiveZoomScope() { liveZoom = {}; }
+  LiveZoomScope(const LiveZoomScope&) = delete;
+  LiveZoomScope& operator=(const LiveZoomScope&) = delete;
+};
+
+}  // namespace
+
+bool describeZoomWindow(pc::ZoomView& view) {
   if (!liveZoom.zoom || !liveZoom.steps) return false;
   view.centreX = liveZoom.zoom->zoomCentreX;
   view.centreY = liveZoom.zoom->zoomCentreY;
@@ -110,23 +121,6 @@ bool describeZoom(pc::ZoomView& view) {
   return true;
 }
 
-// Registers the query for the key loop's lifetime, also when the run ends inside it.
-class ZoomQueryScope {
- public:
-  ZoomQueryScope(const ZoomState& zoom, const PixelSteps& steps) {
-    liveZoom = {&zoom, &steps};
-    pc::setZoomQuery(describeZoom);
-  }
-  ~ZoomQueryScope() {
-    pc::setZoomQuery(nullptr);
-    liveZoom = {};
-  }
-  ZoomQueryScope(const ZoomQueryScope&) = delete;
-  ZoomQueryScope& operator=(const ZoomQueryScope&) = delete;
-};
-
-}  // namespace
-
 void liveZoomReset() { liveZoom = LiveZoom{}; }
 bool liveZoomAtStart() { return liveZoom == LiveZoom{}; }
 
@@ -136,7 +130,7 @@ void runZoomWindow(const PixelSteps& frame, const std::uint8_t (&palette)[16]) {
   int key = 0;
   int stop = 0;
   {
-    const ZoomQueryScope query(z, frame);
+    const LiveZoomScope live(z, frame);
     while (!stop) {
       const ScreenRect r = zoomScreenRect(z, frame);
       if (marks.hidden == 0) toggleCornerMarks(r);
