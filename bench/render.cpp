@@ -13,9 +13,9 @@
 #include "picture/escape_iteration.h"
 #include "picture/picture.h"
 #include "picture/pixel_steps.h"
-#include "picture/renderer.h"
 #include "platform/machine.h"
 #include "reference_ratio.h"
+#include "shell/commands/show_picture.h"
 
 namespace {
 

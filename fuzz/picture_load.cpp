@@ -11,11 +11,11 @@
 
 #include "files/lzw.h"
 #include "files/picture_file.h"
-#include "files/save_load.h"
 #include "fuzz_setup.h"
 #include "picture/picture.h"
 #include "platform/bios_keyboard.h"
 #include "screen/window.h"
+#include "shell/commands/save_load.h"
 #include "shell/program_state.h"
 #include "shell/status_screen.h"
 
@@ -63,11 +63,11 @@ bool holdsValues(const FileHeader& h) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  pc::boot(pc::MachineConfig{});
+  fuzzDrive()->clear();
+  pc::boot(fuzzMachine());
   resetProgram();
   if (allocatePictureRows() != 0 || allocatePackedRowBuffer() != 0 || lzwInit(13, 100000) != 0)
     std::abort();
-  dos::holdFilesInMemory(true);
   fuzzPutFile("FUZZ.TDP", data, size);
   markPicture();
   showStatus();

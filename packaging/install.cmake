@@ -64,7 +64,7 @@ install(FILES ${CMAKE_SOURCE_DIR}/packaging/copyright ${TROLLDYP_CHANGELOG_GZ}
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME trolldyp)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_CONTACT "TROLLDYP developers <trolldyp@example.org>")
+set(CPACK_PACKAGE_CONTACT "The TROLLDYP project <maintainers@trolldyp.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Mandelbrot explorer on a virtual PC with an EGA card")
 set(CPACK_PACKAGE_DESCRIPTION
   "TROLLDYP draws the Mandelbrot set in the 640x350 sixteen-colour picture of an\n\
