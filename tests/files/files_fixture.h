@@ -15,7 +15,7 @@
 #include "files/bit_stream.h"
 #include "files/lzw.h"
 #include "platform/machine.h"
-#include "program_fixture.h"
+#include "support/program_fixture.h"
 
 using Bytes = std::vector<std::uint8_t>;
 

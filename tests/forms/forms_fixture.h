@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/machine.h"
-#include "program_fixture.h"
+#include "support/program_fixture.h"
 
 // Feeds queued keystrokes into the BIOS keyboard buffer whenever the program waits for a key, and
 // ends the run (exit code 3, as a used-up key script does) when none is left.

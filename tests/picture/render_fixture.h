@@ -16,8 +16,8 @@
 #include "platform/bios_data_area.h"
 #include "platform/bios_keyboard.h"
 #include "platform/machine.h"
-#include "program_fixture.h"
 #include "screen/keyboard.h"
+#include "support/program_fixture.h"
 
 using ScreenRow = std::array<std::uint8_t, 640>;
 

@@ -11,11 +11,11 @@
 #include "platform/bios_data_area.h"
 #include "platform/machine.h"
 #include "platform/memory.h"
-#include "program_fixture.h"
 #include "screen/console.h"
 #include "screen/keyboard.h"
 #include "screen/screen.h"
 #include "screen/window.h"
+#include "support/program_fixture.h"
 
 // Records what the machine tells its frontend: the pauses, and the idle rounds of a key wait.
 // A keystroke queued with `deliverAtIdle` enters the buffer at that idle call (1-based).

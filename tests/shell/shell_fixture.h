@@ -22,13 +22,13 @@
 #include "platform/machine.h"
 #include "platform/memory.h"
 #include "platform/rt.h"
-#include "program_fixture.h"
 #include "screen/console.h"
 #include "screen/keyboard.h"
 #include "screen/screen.h"
 #include "screen/window.h"
 #include "shell/startup.h"
 #include "shell/status_screen.h"
+#include "support/program_fixture.h"
 
 namespace shelltest {
 
