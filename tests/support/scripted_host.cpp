@@ -4,7 +4,7 @@
 
 namespace testsupport {
 
-void ScriptedHost::type(std::initializer_list<std::uint16_t> keystrokes) {
+void ScriptedHost::type(const std::vector<std::uint16_t>& keystrokes) {
   for (const std::uint16_t k : keystrokes) steps_.push_back({{k}, {}});
 }
 

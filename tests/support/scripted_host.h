@@ -13,7 +13,6 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
-#include <initializer_list>
 #include <vector>
 
 #include "platform/machine.h"
@@ -23,7 +22,7 @@ namespace testsupport {
 class ScriptedHost : public pc::HostEvents {
  public:
   // Types the keystrokes one a wait.
-  void type(std::initializer_list<std::uint16_t> keystrokes);
+  void type(const std::vector<std::uint16_t>& keystrokes);
   // Types the keystrokes together, at one wait.
   void typeTogether(std::vector<std::uint16_t> keystrokes);
   // Runs a check at the next wait, before its keystrokes.
