@@ -24,9 +24,9 @@
 #include "frontend/headless/headless_frontend.h"
 #include "frontend/sdl/sdl_frontend.h"
 #include "frontend/terminal/terminal_frontend.h"
+#include "host/desktop_folder.h"
 #include "picture/kernel_choice.h"
 #include "picture/row_engine.h"
-#include "platform/desktop_folder.h"
 #include "platform/machine.h"
 #include "shell/program.h"
 #include "tools/tools.h"
@@ -268,8 +268,10 @@ int main(int argc, char** argv) {
   if (const std::optional<int> code = parseCommandLine(argc, argv, settings)) return *code;
 
   std::string error;
-  if (settings.desktop && !pc::enterWorkingFolder(pc::desktopFolder(), error))
-    printError(error + "; working in the current directory");
+  if (settings.desktop) {
+    settings.machine.drive = host::openWorkingFolder(host::desktopFolder(), error);
+    if (!settings.machine.drive) printError(error + "; working in the current directory");
+  }
   std::unique_ptr<frontend::Frontend> shown = openFrontend(settings.frontend, error);
   if (!shown) {
     printError(error);
