@@ -150,9 +150,9 @@ void BM_Avx512Cycles(benchmark::State& state, const BenchPicture& p) {
   runKernel(state, p, KernelKind::Avx512, true, "avx512cycles");
 }
 
-// The workers every engine here borrows, as the program's main() holds them for its passes.
+// The workers every engine and pass here borrows, as the program's main() lends them to its
+// machine for its passes.
 RowPool benchPool;
-const RowPoolInUse benchPoolInUse(benchPool);
 
 unsigned allCores() { return std::max(1u, std::thread::hardware_concurrency()); }
 
@@ -167,7 +167,7 @@ void runEngine(benchmark::State& state, const BenchPicture& p, unsigned threads,
     int sum = 0;
     {
       // The engine's end (its workers leaving it) is part of a pass, and so of its time here.
-      RowEngine engine(w, 0, threads, sharing);
+      RowEngine engine(benchPool, w, 0, threads, sharing);
       for (int row = 0; row < kPictureRows; ++row) sum += engine.row(row)[kPictureColumns / 2];
     }
     benchmark::DoNotOptimize(sum);
@@ -264,7 +264,7 @@ void BM_CommitPointByPoint(benchmark::State& state, const BenchPicture& p) {
 }
 
 void BM_RenderingPassAllCores(benchmark::State& state, const BenchPicture& p) {
-  pc::boot({.adapter = pc::AdapterKind::Ega, .threads = allCores()});
+  pc::boot({.adapter = pc::AdapterKind::Ega, .threads = allCores(), .rowPool = &benchPool});
   egaDriver = EgaDriverState{};
   egaMode = EgaModeState{};
   for (int r = 0; r < kPictureRows; ++r) picture.rows[r] = &rowStore[static_cast<std::size_t>(r)];
