@@ -334,6 +334,33 @@ TEST_F(Render, AFailedWriteLeavesTheOlderFileUntouched) {
   }
 }
 
+// SIGTERM or SIGHUP while an output is written ends the tool by that signal, as it would anyway,
+// and the temporary file the output was being written to goes with it: the folder is as it was.
+TEST_F(Render, SigtermOrSighupWhileWritingLeavesNoTemporaryFile) {
+  for (const int signal : {SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(signal);
+    e2e::writeBytes(path("slow.png"), Bytes{'o', 'l', 'd'});
+    Background child =
+        spawnTool(folder_, {"render", "--window", "-0.7487,-0.7413,0.0998,0.1042", "--max-iter",
+                            "2500", "--threads", "1", "-o", "slow.png"});
+    // The PNG is begun before its first row: its temporary file is there while rows are computed.
+    const auto writing = [&] {
+      for (const std::string& name : e2e::folderNames(folder_))
+        if (name.rfind(".trolldyp-", 0) == 0) return true;
+      return false;
+    };
+    for (int i = 0; i < 5000 && !writing(); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(writing());
+    ::kill(child.pid, signal);
+    finishTool(child);
+    EXPECT_EQ(child.exitCode, 128 + signal);
+    std::filesystem::remove(path(".stderr"));
+    EXPECT_EQ(e2e::folderNames(folder_), std::vector<std::string>{"slow.png"});
+    EXPECT_EQ(file("slow.png"), (Bytes{'o', 'l', 'd'}));
+  }
+}
+
 // A tall picture passes through in bands: the memory used stays far below the picture's size.
 TEST_F(Render, LargeSizesStayInBoundedMemory) {
   // 1,000 × 32,768 pixels, 32 MiB as one byte each; one step per pixel keeps it quick.
