@@ -329,9 +329,10 @@ TEST_F(Render, SigtermOrSighupWhileWritingLeavesNoTemporaryFile) {
   for (const int signal : {SIGTERM, SIGHUP}) {
     SCOPED_TRACE(signal);
     e2e::writeBytes(path("slow.png"), Bytes{'o', 'l', 'd'});
-    Background child =
-        spawnTool(folder_, {"render", "--window", "-0.7487,-0.7413,0.0998,0.1042", "--max-iter",
-                            "2500", "--threads", "1", "-o", "slow.png"});
+    Background child;
+    spawnTool(child, folder_,
+              {"render", "--window", "-0.7487,-0.7413,0.0998,0.1042", "--max-iter", "2500",
+               "--threads", "1", "-o", "slow.png"});
     // The PNG is begun before its first row: its temporary file is there while rows are computed.
     const auto writing = [&] {
       for (const std::string& name : e2e::folderNames(folder_))
