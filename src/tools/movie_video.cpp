@@ -1,18 +1,14 @@
-// The WebM (VP9) or MP4 (H.264) video of a movie, through libavcodec and libavformat.
-//
-// The frames are turned into 8-bit YUV 4:2:0 (BT.709, limited range, tagged so) from the EGA
-// colours by a table, each chroma sample the mean of the 2 × 2 pixels it covers; the frames are
-// scaled by whole pixels before, so with a scale of 2 each chroma sample covers one EGA pixel and
-// the colours stay as sharp as the lightness. The encoders run in constant-quality mode.
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/error.h>
-#include <libavutil/frame.h>
-#include <libavutil/opt.h>
-}
+// The WebM (VP9) or MP4 (H.264) video of a movie: the frames scaled by whole pixels, turned into
+// 8-bit YUV 4:2:0 (BT.709, limited range) from the EGA colours by a table, each chroma sample the
+// mean of the 2 × 2 pixels it covers (with a scale of 2 each covers one EGA pixel, so the colours
+// stay as sharp as the lightness), and handed to the video module (movie_libav.h), which is loaded
+// from beside the executable (or from the library folder of an installation) when the first
+// video is written.
+#include <dlfcn.h>
+#include <unistd.h>
 
 #include <array>
+#include <climits>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -20,11 +16,18 @@ extern "C" {
 #include "frontend/render/colour.h"
 #include "picture/picture.h"
 #include "tools/movie_encoder.h"
+#include "tools/movie_libav.h"
 #include "tools/tool_common.h"
+
+#ifndef TROLLDYP_MODULES_FROM_BIN
+#define TROLLDYP_MODULES_FROM_BIN "../lib/trolldyp"
+#endif
 
 namespace tools {
 
 namespace {
+
+constexpr const char* kModuleName = "trolldyp-video.so";
 
 struct Yuv {
   std::uint8_t y, u, v;
@@ -46,18 +49,43 @@ std::array<Yuv, 16> yuvPalette() {
   return table;
 }
 
-std::string avMessage(int error) {
-  char text[AV_ERROR_MAX_STRING_SIZE] = {};
-  av_strerror(error, text, sizeof text);
-  return text;
+// The folder of the running executable.
+std::string executableFolder() {
+  char path[PATH_MAX];
+  const ssize_t n = ::readlink("/proc/self/exe", path, sizeof path - 1);
+  if (n <= 0) return ".";
+  return folderOf(std::string(path, static_cast<std::size_t>(n)));
 }
 
-// The encoder of a container: by name first (the libraries Debian builds with), then any encoder
-// of the codec.
-const AVCodec* findEncoder(bool webm) {
-  const AVCodec* codec = avcodec_find_encoder_by_name(webm ? "libvpx-vp9" : "libx264");
-  if (!codec) codec = avcodec_find_encoder(webm ? AV_CODEC_ID_VP9 : AV_CODEC_ID_H264);
-  return codec;
+// The module's calls, loaded once and kept for the rest of the run; nullptr with `why` set.
+const TrolldypVideoCalls* videoModule(std::string& why) {
+  static const TrolldypVideoCalls* calls = nullptr;
+  static std::string failure;
+  static bool tried = false;
+  if (!tried) {
+    tried = true;
+    const std::string folder = executableFolder();
+    void* module = nullptr;
+    for (const std::string& candidate :
+         {folder + "/" + TROLLDYP_MODULES_FROM_BIN + "/" + kModuleName,
+          folder + "/" + kModuleName}) {
+      module = ::dlopen(candidate.c_str(), RTLD_NOW | RTLD_LOCAL);
+      if (module) break;
+      if (::access(candidate.c_str(), F_OK) == 0) {
+        failure = ::dlerror();
+        break;
+      }
+    }
+    const auto entry = module ? reinterpret_cast<const TrolldypVideoCalls* (*)()>(
+                                    ::dlsym(module, "trolldypVideoCalls"))
+                              : nullptr;
+    if (entry && entry()->abi == kVideoModuleAbi) calls = entry();
+    if (!calls && failure.empty())
+      failure = module ? std::string(kModuleName) + " is of another build"
+                       : std::string("the video module ") + kModuleName + " is not installed";
+  }
+  why = failure;
+  return calls;
 }
 
 class VideoEncoder : public MovieEncoder {
@@ -65,86 +93,39 @@ class VideoEncoder : public MovieEncoder {
   explicit VideoEncoder(const MovieOutput& output)
       : output_(output.path), scaler_(output.layout), palette_(yuvPalette()) {}
 
-  // Opens the encoder and starts the file (apart from the constructor, so that what it made is
-  // freed by the destructor when a step fails).
-  void start(const MovieOutput& output, bool webm) {
-    av_log_set_level(AV_LOG_QUIET);
-    const AVCodec* codec = findEncoder(webm);
-    if (!codec)
-      failFile("cannot write " + output_.finalPath() + ": this system's libavcodec has no " +
-               (webm ? "VP9" : "H.264") + " encoder");
-    const std::string url = "file:" + output_.tempPath();
-    check(avformat_alloc_output_context2(&format_, nullptr, webm ? "webm" : "mp4", url.c_str()));
-    stream_ = avformat_new_stream(format_, nullptr);
-    context_ = avcodec_alloc_context3(codec);
-    packet_ = av_packet_alloc();
-    frame_ = av_frame_alloc();
-    if (!stream_ || !context_ || !packet_ || !frame_) check(AVERROR(ENOMEM));
-    context_->width = scaler_.outWidth();
-    context_->height = scaler_.outHeight();
-    context_->time_base = AVRational{1, output.fps};
-    context_->framerate = AVRational{output.fps, 1};
-    context_->pix_fmt = AV_PIX_FMT_YUV420P;
-    context_->color_range = AVCOL_RANGE_MPEG;
-    context_->colorspace = AVCOL_SPC_BT709;
-    context_->color_primaries = AVCOL_PRI_BT709;
-    context_->color_trc = AVCOL_TRC_BT709;
-    context_->thread_count = static_cast<int>(std::min(output.threads, 16u));
-    if (format_->oformat->flags & AVFMT_GLOBALHEADER)
-      context_->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-    AVDictionary* options = nullptr;
-    if (webm) {
-      av_dict_set(&options, "crf", "24", 0);
-      av_dict_set(&options, "b", "0", 0);
-      av_dict_set(&options, "deadline", "good", 0);
-      av_dict_set(&options, "cpu-used", "4", 0);
-      av_dict_set(&options, "row-mt", "1", 0);
-    } else {
-      av_dict_set(&options, "crf", "18", 0);
-      av_dict_set(&options, "preset", "fast", 0);
-    }
-    const int opened = avcodec_open2(context_, codec, &options);
-    av_dict_free(&options);
-    check(opened);
-    check(avcodec_parameters_from_context(stream_->codecpar, context_));
-    stream_->time_base = context_->time_base;
-    frame_->format = context_->pix_fmt;
-    frame_->width = context_->width;
-    frame_->height = context_->height;
-    frame_->color_range = context_->color_range;
-    frame_->colorspace = context_->colorspace;
-    frame_->color_primaries = context_->color_primaries;
-    frame_->color_trc = context_->color_trc;
-    check(av_frame_get_buffer(frame_, 0));
-    check(avio_open(&format_->pb, url.c_str(), AVIO_FLAG_WRITE));
-    AVDictionary* muxing = nullptr;
-    if (!webm) av_dict_set(&muxing, "movflags", "+faststart", 0);
-    const int written = avformat_write_header(format_, &muxing);
-    av_dict_free(&muxing);
-    check(written);
-    upper_.resize(static_cast<std::size_t>(scaler_.outWidth()));
+  ~VideoEncoder() override {
+    if (video_) calls_->close(video_);
   }
 
-  ~VideoEncoder() override {
-    if (format_ && format_->pb) avio_closep(&format_->pb);
-    avformat_free_context(format_);
-    avcodec_free_context(&context_);
-    av_packet_free(&packet_);
-    av_frame_free(&frame_);
+  void start(const MovieOutput& output, bool webm) {
+    std::string why;
+    calls_ = videoModule(why);
+    if (!calls_) failFile("cannot write " + output_.finalPath() + ": " + why);
+    const int width = scaler_.outWidth(), height = scaler_.outHeight();
+    const TrolldypVideoSettings settings{
+        output_.tempPath().c_str(),       width,       height, output.fps,
+        static_cast<int>(output.threads), webm ? 1 : 0};
+    char error[256] = {};
+    video_ = calls_->open(&settings, error, sizeof error);
+    if (!video_) failFile("cannot write " + output_.finalPath() + ": " + error);
+    const auto pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    luma_.resize(pixels);
+    cb_.resize(pixels / 4);
+    cr_.resize(pixels / 4);
+    upper_.resize(static_cast<std::size_t>(width));
   }
 
   void addFrame(const std::uint8_t* frame) override {
-    check(av_frame_make_writable(frame_));
-    const int width = scaler_.outWidth();
+    const auto width = static_cast<std::size_t>(scaler_.outWidth());
     for (int y = 0; y < scaler_.outHeight(); y += 2) {
       const std::uint8_t* top = scaler_.row(frame, y);
       std::copy(top, top + width, upper_.begin());
       const std::uint8_t* bottom = scaler_.row(frame, y + 1);
-      std::uint8_t* luma0 = frame_->data[0] + static_cast<std::ptrdiff_t>(y) * frame_->linesize[0];
-      std::uint8_t* luma1 = luma0 + frame_->linesize[0];
-      std::uint8_t* cb = frame_->data[1] + static_cast<std::ptrdiff_t>(y / 2) * frame_->linesize[1];
-      std::uint8_t* cr = frame_->data[2] + static_cast<std::ptrdiff_t>(y / 2) * frame_->linesize[2];
-      for (int x = 0; x < width; x += 2) {
+      std::uint8_t* luma0 = luma_.data() + static_cast<std::size_t>(y) * width;
+      std::uint8_t* luma1 = luma0 + width;
+      std::uint8_t* cb = cb_.data() + static_cast<std::size_t>(y / 2) * (width / 2);
+      std::uint8_t* cr = cr_.data() + static_cast<std::size_t>(y / 2) * (width / 2);
+      for (std::size_t x = 0; x < width; x += 2) {
         const Yuv& a = palette_[upper_[x] & 15];
         const Yuv& b = palette_[upper_[x + 1] & 15];
         const Yuv& c = palette_[bottom[x] & 15];
@@ -157,47 +138,26 @@ class VideoEncoder : public MovieEncoder {
         cr[x / 2] = static_cast<std::uint8_t>((a.v + b.v + c.v + d.v + 2) / 4);
       }
     }
-    frame_->pts = frames_++;
-    check(avcodec_send_frame(context_, frame_));
-    drain();
+    char error[256] = {};
+    if (calls_->frame(video_, luma_.data(), cb_.data(), cr_.data(), error, sizeof error) != 0)
+      failFile("cannot write " + output_.finalPath() + ": " + error);
   }
 
   void finish() override {
-    check(avcodec_send_frame(context_, nullptr));
-    drain();
-    check(av_write_trailer(format_));
-    check(avio_closep(&format_->pb));
+    char error[256] = {};
+    if (calls_->finish(video_, error, sizeof error) != 0)
+      failFile("cannot write " + output_.finalPath() + ": " + error);
   }
 
   void commit() override { output_.commit(); }
 
  private:
-  // Writes every packet the encoder has ready.
-  void drain() {
-    for (;;) {
-      const int received = avcodec_receive_packet(context_, packet_);
-      if (received == AVERROR(EAGAIN) || received == AVERROR_EOF) return;
-      check(received);
-      av_packet_rescale_ts(packet_, context_->time_base, stream_->time_base);
-      packet_->stream_index = stream_->index;
-      check(av_interleaved_write_frame(format_, packet_));
-    }
-  }
-
-  void check(int result) {
-    if (result < 0) failFile("cannot write " + output_.finalPath() + ": " + avMessage(result));
-  }
-
   TempOutput output_;
   FrameScaler scaler_;
   std::array<Yuv, 16> palette_;
-  AVFormatContext* format_ = nullptr;
-  AVStream* stream_ = nullptr;
-  AVCodecContext* context_ = nullptr;
-  AVPacket* packet_ = nullptr;
-  AVFrame* frame_ = nullptr;
-  std::vector<std::uint8_t> upper_;
-  std::int64_t frames_ = 0;
+  const TrolldypVideoCalls* calls_ = nullptr;
+  TrolldypVideo* video_ = nullptr;
+  std::vector<std::uint8_t> luma_, cb_, cr_, upper_;
 };
 
 }  // namespace
