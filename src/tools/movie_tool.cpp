@@ -196,6 +196,10 @@ void checkRequest(MovieRequest& request, int sources) {
   if (!request.scale) request.scale = video ? 2 : 1;
   const FrameScaler scaled(
       FrameLayout{request.size.width, request.size.height, request.fourThree, *request.scale});
+  if (*format == MovieFormat::Gif && (scaled.outWidth() > 65535 || scaled.outHeight() > 65535))
+    failUsage("movie: a GIF is at most 65535 pixels wide and high, and " +
+              std::to_string(scaled.outWidth()) + "x" + std::to_string(scaled.outHeight()) +
+              " is not");
   if (video && (scaled.outWidth() % 2 != 0 || scaled.outHeight() % 2 != 0))
     failUsage("movie: a video's frames need an even width and height, and " +
               std::to_string(scaled.outWidth()) + "x" + std::to_string(scaled.outHeight()) +
