@@ -30,9 +30,9 @@
 #include "picture/escape_row.h"
 #include "picture/kernel_choice.h"
 #include "picture/pixel_steps.h"
-#include "picture/renderer.h"
 #include "picture/row_engine.h"
 #include "platform/machine.h"
+#include "shell/commands/show_picture.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include "picture/escape_iteration.h"
 #include "picture/picture.h"
 #include "picture/pixel_steps.h"
-#include "picture/renderer.h"
 #include "platform/machine.h"
+#include "shell/commands/show_picture.h"
 
 namespace {
 

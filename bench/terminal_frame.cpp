@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "frontend/headless/key_script.h"
-#include "frontend/headless/script_player.h"
+#include "frontend/common/key_script.h"
+#include "frontend/common/script_player.h"
 #include "frontend/render/frame.h"
 #include "frontend/terminal/cell_screen.h"
 #include "frontend/terminal/picture.h"
@@ -35,8 +35,8 @@ class StateCollector : public pc::HostEvents {
  private:
   void next() {
     std::string error;
-    auto tokens = headless::parseKeyScript(scripts_[states.size()], error);
-    player_ = std::make_unique<headless::ScriptPlayer>(std::move(*tokens), nullptr);
+    auto tokens = frontend::parseKeyScript(scripts_[states.size()], error);
+    player_ = std::make_unique<frontend::ScriptPlayer>(std::move(*tokens), nullptr);
   }
   void waitForKey() {
     if (player_->wait()) return;
@@ -45,7 +45,7 @@ class StateCollector : public pc::HostEvents {
     next();
   }
   std::vector<std::string> scripts_;
-  std::unique_ptr<headless::ScriptPlayer> player_;
+  std::unique_ptr<frontend::ScriptPlayer> player_;
 };
 
 enum State { kAboutBox, kMenu, kFirstRow, kWholePicture };

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "frontend/headless/dump.h"
+#include "frontend/common/dump.h"
 #include "frontend/png/png_file.h"
 #include "frontend/render/font.h"
 #include "frontend/render/frame.h"
@@ -70,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       pc::writeByte(pc::FarPtr{segment, offset}, in.byte());
   }
 
-  const nlohmann::ordered_json dump = headless::machineDump();
+  const nlohmann::ordered_json dump = frontend::machineDump();
   const std::string text = dump.dump(2);
   if (nlohmann::json::parse(text, nullptr, false).is_discarded()) std::abort();
   if (m.ega.geometry.graphics) {

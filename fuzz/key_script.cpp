@@ -5,22 +5,22 @@
 #include <string>
 #include <string_view>
 
-#include "frontend/headless/key_script.h"
+#include "frontend/common/key_script.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view script(reinterpret_cast<const char*>(data), size);
   std::string error;
-  const auto tokens = headless::parseKeyScript(script, error);
+  const auto tokens = frontend::parseKeyScript(script, error);
   if (!tokens) {
     if (error.empty() || error.find('\n') != std::string::npos) std::abort();
     return 0;
   }
-  for (const headless::ScriptToken& token : *tokens) {
+  for (const frontend::ScriptToken& token : *tokens) {
     const bool action =
-        token.kind == headless::TokenKind::Snap || token.kind == headless::TokenKind::Dump;
+        token.kind == frontend::TokenKind::Snap || token.kind == frontend::TokenKind::Dump;
     if (action && token.path.empty()) std::abort();
-    if (token.pollChecks && (*token.pollChecks > headless::kMaxPollChecks ||
-                             token.kind != headless::TokenKind::Keystroke))
+    if (token.pollChecks && (*token.pollChecks > frontend::kMaxPollChecks ||
+                             token.kind != frontend::TokenKind::Keystroke))
       std::abort();
     if (token.writtenTokens < 1) std::abort();
   }

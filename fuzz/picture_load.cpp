@@ -11,11 +11,11 @@
 
 #include "files/lzw.h"
 #include "files/picture_file.h"
-#include "files/save_load.h"
 #include "fuzz_setup.h"
 #include "picture/picture.h"
 #include "platform/bios_keyboard.h"
 #include "screen/window.h"
+#include "shell/commands/save_load.h"
 #include "shell/program_state.h"
 #include "shell/status_screen.h"
 

@@ -35,6 +35,8 @@ packages=(
   libgtest-dev
   libgmock-dev
   libbenchmark-dev
+  # the house checks of make test: clang-format (14, Debian's) must change no tracked source
+  clang-format
   # the fuzz targets (clang's libFuzzer)
   clang
   libclang-rt-14-dev

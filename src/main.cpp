@@ -18,9 +18,12 @@
 
 #include <unistd.h>
 
+#include "frontend/common/exit_codes.h"
+#include "frontend/common/key_script.h"
 #include "frontend/frontend.h"
 #include "frontend/headless/headless_frontend.h"
-#include "frontend/headless/key_script.h"
+#include "frontend/sdl/sdl_frontend.h"
+#include "frontend/terminal/terminal_frontend.h"
 #include "picture/kernel_choice.h"
 #include "picture/row_engine.h"
 #include "platform/desktop_folder.h"
@@ -28,14 +31,8 @@
 #include "shell/program.h"
 #include "tools/tools.h"
 
-#ifdef TROLLDYP_HAVE_SDL
-#include "frontend/sdl/sdl_frontend.h"
-#endif
-#include "frontend/terminal/terminal_frontend.h"
-
 namespace {
 
-constexpr int kUsageExitCode = 2;
 constexpr std::size_t kMaxScriptFileBytes = 16u << 20;
 
 struct Settings {
@@ -173,24 +170,24 @@ std::optional<int> parseCommandLine(int argc, char** argv, Settings& settings) {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
     std::fputs(app.help().c_str(), stdout);
-    return 0;
+    return exitcode::kDone;
   } catch (const CLI::CallForVersion& version) {
     std::printf("%s\n", version.what());
-    return 0;
+    return exitcode::kDone;
   } catch (const CLI::ParseError& e) {
     printError(e.what());
-    return kUsageExitCode;
+    return exitcode::kUsage;
   }
 
   const pc::AdapterKind kind = adapterKind(adapter);
   const int maxRows = pc::adapterFacts(kind).maxStartupRows;
   if (rows == 43 && maxRows < 43) {
     printError("--rows 43 needs an EGA or VGA adapter (--adapter ega, vga, ega64 or mono)");
-    return kUsageExitCode;
+    return exitcode::kUsage;
   }
   if (rows == 50 && maxRows < 50) {
     printError("--rows 50 needs a VGA adapter (--adapter vga)");
-    return kUsageExitCode;
+    return exitcode::kUsage;
   }
 
   frontend::Options& options = settings.frontend;
@@ -200,16 +197,16 @@ std::optional<int> parseCommandLine(int argc, char** argv, Settings& settings) {
   options.hasScript = keysOption->count() > 0 || keysFileOption->count() > 0;
   if (options.display == frontend::Display::None && !options.hasScript) {
     printError("--display none needs a key script (--keys or --keys-file)");
-    return kUsageExitCode;
+    return exitcode::kUsage;
   }
   if (options.hasScript) {
     std::string error;
     std::optional<std::string> text = keys;
     if (keysFileOption->count() > 0) text = readScriptFile(keysFile, error);
-    auto tokens = text ? headless::parseKeyScript(*text, error) : std::nullopt;
+    auto tokens = text ? frontend::parseKeyScript(*text, error) : std::nullopt;
     if (!tokens) {
       printError(error);
-      return kUsageExitCode;
+      return exitcode::kUsage;
     }
     options.script = std::move(*tokens);
   }
@@ -231,26 +228,16 @@ std::unique_ptr<frontend::Frontend> openFrontend(const frontend::Options& option
     case frontend::Display::None:
       chosen = std::make_unique<headless::HeadlessFrontend>(options.script);
       break;
-    case frontend::Display::Sdl:
-#ifdef TROLLDYP_HAVE_SDL
-      chosen = frontend::sdl::makeSdlFrontend(options);
-      break;
-#else
-      error = "the SDL display is not available in this build";
-      return nullptr;
-#endif
+    case frontend::Display::Sdl: chosen = frontend::sdl::makeSdlFrontend(options); break;
     case frontend::Display::Terminal:
       chosen = frontend::terminal::makeTerminalFrontend(options);
       break;
     case frontend::Display::Auto: {
-      std::string why = "this build has no window";
-#ifdef TROLLDYP_HAVE_SDL
       chosen = frontend::sdl::makeSdlFrontend(options);
       if (chosen->start(error)) return chosen;
       if (!chosen->lacksDisplay()) return nullptr;
-      why = error;
+      const std::string why = error;
       chosen.reset();
-#endif
       // Without a display, the terminal the program was started in.
       if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) {
         chosen = frontend::terminal::makeTerminalFrontend(options);
@@ -274,7 +261,8 @@ int main(int argc, char** argv) {
   RowPool rowPool;
   const RowPoolInUse rowPoolInUse(rowPool);
 
-  // `trolldyp render | convert | info | printout | movie ...`: a tool, with a command line of its own.
+  // `trolldyp render | convert | info | printout | movie ...`: a tool, with a command line of its
+  // own.
   if (const std::optional<int> code = tools::runTool(argc, argv)) return *code;
 
   Settings settings;
@@ -286,7 +274,7 @@ int main(int argc, char** argv) {
   std::unique_ptr<frontend::Frontend> shown = openFrontend(settings.frontend, error);
   if (!shown) {
     printError(error);
-    return kUsageExitCode;
+    return exitcode::kUsage;
   }
 
   pc::boot(settings.machine);

@@ -3,23 +3,7 @@
 // run-length RowRecord and are read only. All integers are little-endian, the coordinates
 // binary64.
 //
-// What the save and load commands call:
-//
-//   save:  FileHeader header = makeFileHeader(picture);
-//          rt::fileAttributes(path): a new name, or a file neither read-only nor a directory
-//          bitCreateTemporary(temporary) -> bitSeekWrite(kBodyOffset)
-//          -> encodePictureBody(nextPictureByte)
-//          handle = rt::openWrite(temporary) -> writeFileHeader(handle, header)
-//          -> rt::commit(handle) -> rt::close(handle)
-//          all written: rt::rename(temporary, path); otherwise rt::remove(temporary)
-//
-//   load:  handle = rt::openRead(path)
-//          if (const char* message = readFileHeader(handle, header)) -> errorBox(message)
-//          hasLzwBody(header):
-//            bitOpenRead(path) -> bitSeekRead(kBodyOffset)
-//            -> decodePictureBody(storePictureByte, kRowBytes * header.linesDone) -> bitCloseRead()
-//          otherwise: readRowRecordBody(handle, header.linesDone)
-//          body read without failure -> applyFileHeader(header, picture); else msgReadFailure
+// The whole file is read and written through files/picture_io.h.
 #pragma once
 
 #include <cstdint>

@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "forms/field_output.h"
-#include "platform/choice_query.h"
+#include "platform/program_view.h"
 #include "screen/console.h"
 #include "screen/keyboard.h"
 #include "screen/screen.h"
@@ -93,8 +93,8 @@ void moveRight(GridState& g, int s) {
   }
 }
 
-// The choice that waits for a key, for the platform's read-only choice query: its grid, the
-// inside of its window and how deep that window lies.
+// The grid that waits for a key, for the program's read-only view: its grid, the inside of its
+// window and how deep that window lies.
 struct LiveGrid {
   const GridState* grid = nullptr;
   TextInfo inside{};
@@ -104,7 +104,21 @@ struct LiveGrid {
 };
 LiveGrid liveGrid;
 
-bool describeGrid(pc::ChoiceView& view) {
+// Keeps the waiting grid for the program's view for the key loop's lifetime, also when the run
+// ends inside it.
+class LiveGridScope {
+ public:
+  LiveGridScope(const GridState& grid, const TextInfo& inside) {
+    liveGrid = {&grid, inside, windows.winDepth};
+  }
+  ~LiveGridScope() { liveGrid = {}; }
+  LiveGridScope(const LiveGridScope&) = delete;
+  LiveGridScope& operator=(const LiveGridScope&) = delete;
+};
+
+}  // namespace
+
+bool describeSelectionGrid(pc::ChoiceView& view) {
   const GridState* g = liveGrid.grid;
   if (!g || g->count == 0 || liveGrid.windowDepth != windows.winDepth) return false;
   view.left = liveGrid.inside.winLeft;
@@ -118,23 +132,6 @@ bool describeGrid(pc::ChoiceView& view) {
   view.letters = {};
   return true;
 }
-
-// Registers the query for the key loop's lifetime, also when the run ends inside it.
-class GridQueryScope {
- public:
-  GridQueryScope(const GridState& grid, const TextInfo& inside) {
-    liveGrid = {&grid, inside, windows.winDepth};
-    pc::setChoiceQuery(describeGrid);
-  }
-  ~GridQueryScope() {
-    pc::setChoiceQuery(nullptr);
-    liveGrid = {};
-  }
-  GridQueryScope(const GridQueryScope&) = delete;
-  GridQueryScope& operator=(const GridQueryScope&) = delete;
-};
-
-}  // namespace
 
 void liveGridReset() { liveGrid = LiveGrid{}; }
 bool liveGridAtStart() { return liveGrid == LiveGrid{}; }
@@ -164,7 +161,7 @@ int chooseItem(const char* items, int count, int itemWidth, int left, int top, i
   int drawnTop = -1;
   int key = 0;
   {
-    const GridQueryScope query(g, inside);
+    const LiveGridScope live(g, inside);
     for (;;) {
       conSetAttr(textAttribute);
       if (g.top != drawnTop) {

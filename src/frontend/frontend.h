@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "frontend/headless/key_script.h"
+#include "frontend/common/key_script.h"
 #include "platform/machine.h"
 
 namespace frontend {
@@ -28,14 +28,14 @@ enum class Display { Auto, Sdl, Terminal, None };
 enum class Aspect { FourThree, Square };
 
 // What the command line tells the frontends. main.cpp's openFrontend() turns it into a started
-// frontend: the headless runner for Display::None; for Sdl and Auto, when the build has the window
-// (TROLLDYP_HAVE_SDL), frontend::sdl::makeSdlFrontend(options) from "frontend/sdl/sdl_frontend.h",
-// which types `script` through a headless::ScriptPlayer before its own keys; for Terminal, and
-// for Auto when no display can be opened but standard input and output are terminals,
+// frontend: the headless runner for Display::None; for Sdl and Auto the window,
+// frontend::sdl::makeSdlFrontend(options) from "frontend/sdl/sdl_frontend.h", which types
+// `script` through a frontend::ScriptPlayer before its own keys; for Terminal, and for Auto when no
+// display can be opened but standard input and output are terminals,
 // frontend::terminal::makeTerminalFrontend(options) from "frontend/terminal/terminal_frontend.h".
 struct Options {
   Display display = Display::Auto;
-  std::vector<headless::ScriptToken> script;  // typed before any key of the frontend's own
+  std::vector<frontend::ScriptToken> script;  // typed before any key of the frontend's own
   bool hasScript = false;                     // --keys or --keys-file was given (even if empty)
   int scale = 2;                              // window scale factor
   Aspect aspect = Aspect::FourThree;          // 4:3: the monitor's proportions; square: raw pixels

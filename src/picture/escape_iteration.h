@@ -1,7 +1,7 @@
 // The escape-time iteration z <- z² + c of one point, and the colour of its count.
 //
 // The reference kernel: any faster kernel must give the same bits. Each line of a step is carried
-// in x87 extended precision and rounded to double when its result is stored.
+// in x87 extended precision (numeric/extended.h) and rounded to double when its result is stored.
 #pragma once
 
 #include <cstdint>

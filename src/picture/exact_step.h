@@ -1,23 +1,16 @@
-// The per-point kernel's step and escape test for one point, as the vector kernels' exact
-// fallback: the same lines as escapeCountFull (escape_iteration.cpp), in x87 extended precision
-// with each stored value rounded to double.
+// The per-point kernel's step and escape test for one point, in the picture's extended type, as
+// the vector kernels' exact fallback: the same lines as escapeCountFull (escape_point.h).
 #pragma once
 
-struct ExactPair {
-  double zr;
-  double zi;
-};
+#include "numeric/extended.h"
+#include "picture/escape_point.h"
 
 // z(n+1) from z(n) and c.
 inline ExactPair exactStep(double zr, double zi, double cr, double ci) {
-  using Ext = long double;
-  const double t = static_cast<double>(Ext(zr) * Ext(2));
-  return ExactPair{static_cast<double>((Ext(zr) * Ext(zr) - Ext(zi) * Ext(zi)) + Ext(cr)),
-                   static_cast<double>(Ext(t) * Ext(zi) + Ext(ci))};
+  return exactStepWith<numeric::Ext>(zr, zi, cr, ci);
 }
 
 // The stored |z|² that the escape test compares with 4.
 inline double exactMagnitude(double zr, double zi) {
-  using Ext = long double;
-  return static_cast<double>(Ext(zr) * Ext(zr) + Ext(zi) * Ext(zi));
+  return exactMagnitudeWith<numeric::Ext>(zr, zi);
 }

@@ -22,7 +22,7 @@ void readEnvironment() {
   KernelKind kind = bestKernel();
   if (const char* wanted = std::getenv("TROLLDYP_KERNEL"); wanted && *wanted) {
     bool known = false;
-    for (KernelKind k : {KernelKind::X87, KernelKind::Avx2, KernelKind::Avx512}) {
+    for (KernelKind k : allKernels()) {
       if (std::strcmp(wanted, kernelName(k)) != 0) continue;
       known = true;
       if (kernelAvailable(k)) {
@@ -56,6 +56,11 @@ void setKernelSettings(const KernelSettings& settings) {
                    std::memory_order_relaxed);
   state.cycles.store(settings.cycles, std::memory_order_relaxed);
   state.fallback.store(settings.fallback, std::memory_order_relaxed);
+}
+
+std::span<const KernelKind> allKernels() {
+  static constexpr KernelKind kAll[] = {KernelKind::X87, KernelKind::Avx2, KernelKind::Avx512};
+  return kAll;
 }
 
 bool kernelAvailable(KernelKind kind) {

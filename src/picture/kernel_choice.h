@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 enum class KernelKind : std::uint8_t { X87, Avx2, Avx512 };
 
@@ -43,6 +44,8 @@ KernelSettings kernelSettings();
 // lacks is replaced by the best one it has.
 void setKernelSettings(const KernelSettings& settings);
 
+// Every kernel kind there is, whether or not this processor has it.
+std::span<const KernelKind> allKernels();
 bool kernelAvailable(KernelKind kind);
 KernelKind bestKernel();
 const char* kernelName(KernelKind kind);

@@ -2,17 +2,14 @@
 // width, height and aspect ratio, and the plane point of a pixel.
 //
 // All arithmetic is x87 extended precision (64-bit significand, round to nearest) within one step
-// and binary64 wherever a value is stored. Window edges of any value are accepted: a zero width or
-// height gives a step of 0 (the aspect ratio then becomes infinite or NaN), and values beyond the
-// double range become infinities, all as IEC 60559 defines for division by zero and for the
-// rounding of an extended value to double on GCC/x86-64. No value here is ever converted to an
-// integer.
+// and binary64 wherever a value is stored (numeric/extended.h). Window edges of any value are
+// accepted: a zero width or height gives a step of 0 (the aspect ratio then becomes infinite or
+// NaN), and values beyond the double range become infinities, all as IEC 60559 defines for
+// division by zero and as the x87 unit rounds an extended value to double. No value here is ever
+// converted to an integer.
 #pragma once
 
-#include <limits>
-
-static_assert(std::numeric_limits<long double>::digits == 64,
-              "the picture arithmetic needs long double with a 64-bit significand (x87 extended)");
+#include "numeric/extended.h"
 
 struct PixelSteps {
   double width;   // xMax - xMin
@@ -23,7 +20,7 @@ struct PixelSteps {
 };
 
 inline PixelSteps pixelSteps(double xMin, double xMax, double yMin, double yMax) {
-  using Ext = long double;
+  using numeric::Ext;
   PixelSteps steps{};
   steps.width = static_cast<double>(Ext(xMax) - Ext(xMin));
   steps.dx = static_cast<double>((Ext(xMax) - Ext(xMin)) / Ext(640));
@@ -35,12 +32,12 @@ inline PixelSteps pixelSteps(double xMin, double xMax, double yMin, double yMax)
 
 // The real part of column x: x·dx + xMin.
 inline double columnReal(int x, double dx, double xMin) {
-  using Ext = long double;
+  using numeric::Ext;
   return static_cast<double>(Ext(x) * Ext(dx) + Ext(xMin));
 }
 
 // The imaginary part of the row k rows above the bottom one: k·dy + yMin.
 inline double rowImaginary(int k, double dy, double yMin) {
-  using Ext = long double;
+  using numeric::Ext;
   return static_cast<double>(Ext(k) * Ext(dy) + Ext(yMin));
 }

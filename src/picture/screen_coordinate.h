@@ -6,12 +6,14 @@
 
 #include <cstdint>
 
+#include "numeric/extended.h"
+
 inline constexpr std::uint16_t kOffScreen = 0x8000;
 
-constexpr std::uint16_t screenCoordinate(long double value) {
-  // The comparisons are false for NaN. Inside the bounds the truncation is exact and fits the
-  // 32-bit range, so the conversion below never meets a value it cannot represent.
-  if (!(value > -2147483649.0L && value < 2147483648.0L)) return kOffScreen;
-  const auto whole = static_cast<std::int32_t>(value);
-  return static_cast<std::uint16_t>(whole);  // the low 16 bits (modular conversion)
+inline std::uint16_t screenCoordinate(numeric::Ext value) {
+  // The truncation is defined for every value (NaN and values beyond 64 bits give INT64_MIN,
+  // which lies outside the 32-bit range too).
+  const std::int64_t whole = value.truncated();
+  if (whole < INT32_MIN || whole > INT32_MAX) return kOffScreen;
+  return static_cast<std::uint16_t>(static_cast<std::int32_t>(whole));  // the low 16 bits
 }

@@ -7,7 +7,8 @@
 // and registers. It is a plain value: a frame is drawn from a copy of it alone, and a test can save
 // it and compare it as one value. The rest is the host side: the configuration it was booted
 // with, the host files behind the DOS handles, the printer's file, the memory budget of the
-// run-time library, the clock, the counters of the services called and the attached frontend.
+// run-time library, the clock, the counters of the services called, the attached frontend and the
+// program's read-only view (program_view.h).
 //
 // A test boots a fresh machine with pc::boot and drives it through the services; a frontend
 // attaches itself with pc::attachHost and is told when the program checks for a key, waits for
@@ -28,6 +29,8 @@
 #include "platform/memory.h"
 
 namespace pc {
+
+struct ProgramView;
 
 struct MachineConfig {
   AdapterKind adapter = AdapterKind::Ega;
@@ -123,6 +126,7 @@ struct Machine : Hardware {
   RuntimeState runtime;
   ServiceCounters counters;
   HostEvents* host = nullptr;
+  const ProgramView* programView = nullptr;  // registered by the program (program_view.h)
 };
 
 namespace detail {

@@ -1,15 +1,17 @@
 #include <cstdint>
 
-#include "files/save_load.h"
+#include "forms/colour_scheme.h"
 #include "forms/form.h"
-#include "picture/renderer.h"
-#include "platform/choice_query.h"
 #include "platform/cp865.h"
+#include "platform/program_view.h"
 #include "screen/console.h"
 #include "screen/keyboard.h"
 #include "screen/screen.h"
 #include "screen/window.h"
-#include "shell/new_values.h"
+#include "shell/commands/new_values.h"
+#include "shell/commands/reset_command.h"
+#include "shell/commands/save_load.h"
+#include "shell/commands/show_picture.h"
 #include "shell/startup.h"
 #include "shell/status_screen.h"
 
@@ -25,8 +27,8 @@ const char* const kMenuItems[kItemCount] = {
 };
 
 // The highlighted item, kept from one command to the next; while the menu waits for a key, where
-// its items stand (the inside of its window) and how deep its window lies, for the platform's
-// read-only choice query.
+// its items stand (the inside of its window) and how deep its window lies, for the program's
+// read-only view.
 struct MenuState {
   std::int16_t selected = 0;
   TextInfo inside{};
@@ -36,37 +38,17 @@ struct MenuState {
 };
 MenuState menu;
 
-// The items stand from the inside's second column and second row, one a row, as wide as the bar.
-bool describeMenu(pc::ChoiceView& view) {
-  if (menu.windowDepth != windows.winDepth) return false;
-  view.left = menu.inside.winLeft + 1;
-  view.top = menu.inside.winTop + 1;
-  view.cellWidth = kBarWidth;
-  view.columns = 1;
-  view.rows = kItemCount;
-  view.first = 0;
-  view.count = kItemCount;
-  view.selected = menu.selected;
-  view.acrossKeys = false;
-  for (int i = 0; i < kItemCount; ++i)
-    view.letters[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(kMenuItems[i][0]);
-  return true;
-}
-
-// Registers the query for the key loop's lifetime, also when the run ends inside it.
-class MenuQueryScope {
+// Keeps where the waiting menu stands for the key loop's lifetime, also when the run ends inside
+// it.
+class LiveMenuScope {
  public:
-  MenuQueryScope() {
+  LiveMenuScope() {
     conGetInfo(&menu.inside);
     menu.windowDepth = windows.winDepth;
-    pc::setChoiceQuery(describeMenu);
   }
-  ~MenuQueryScope() {
-    pc::setChoiceQuery(nullptr);
-    menu.windowDepth = -1;
-  }
-  MenuQueryScope(const MenuQueryScope&) = delete;
-  MenuQueryScope& operator=(const MenuQueryScope&) = delete;
+  ~LiveMenuScope() { menu.windowDepth = -1; }
+  LiveMenuScope(const LiveMenuScope&) = delete;
+  LiveMenuScope& operator=(const LiveMenuScope&) = delete;
 };
 
 void runItem(int item) {
@@ -87,6 +69,23 @@ void drawItem(int item) {
 
 }  // namespace
 
+// The items stand from the inside's second column and second row, one a row, as wide as the bar.
+bool describeMainMenu(pc::ChoiceView& view) {
+  if (menu.windowDepth < 0 || menu.windowDepth != windows.winDepth) return false;
+  view.left = menu.inside.winLeft + 1;
+  view.top = menu.inside.winTop + 1;
+  view.cellWidth = kBarWidth;
+  view.columns = 1;
+  view.rows = kItemCount;
+  view.first = 0;
+  view.count = kItemCount;
+  view.selected = menu.selected;
+  view.acrossKeys = false;
+  for (int i = 0; i < kItemCount; ++i)
+    view.letters[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(kMenuItems[i][0]);
+  return true;
+}
+
 void menuReset() { menu = MenuState{}; }
 bool menuAtStart() { return menu == MenuState{}; }
 
@@ -103,7 +102,7 @@ void runMainMenu() {
     for (const char* text : kMenuItems) conPrintf(" %s\r\n", text);
 
     {
-      const MenuQueryScope query;
+      const LiveMenuScope live;
       int key = 0;
       while (key != kKeyEnter) {
         conSetAttr(colourScheme.menuBarAttr);

@@ -2,21 +2,24 @@
 
 #include "ega/ega_driver.h"
 #include "ega/ega_mode.h"
+#include "ega/graphics_mode.h"
 #include "files/bit_stream.h"
 #include "files/lzw.h"
 #include "files/lzw_dictionary.h"
 #include "files/picture_file.h"
-#include "files/save_load.h"
+#include "files/picture_transfer.h"
+#include "forms/colour_scheme.h"
 #include "forms/form.h"
 #include "forms/line_editor.h"
 #include "forms/selection_grid.h"
 #include "picture/picture.h"
-#include "picture/renderer.h"
-#include "picture/zoom_window.h"
 #include "screen/console.h"
 #include "screen/keyboard.h"
 #include "screen/screen.h"
 #include "screen/window.h"
+#include "shell/commands/save_load.h"
+#include "shell/commands/show_picture.h"
+#include "shell/commands/zoom_window.h"
 #include "shell/startup.h"
 #include "shell/status_screen.h"
 
@@ -35,7 +38,9 @@ constexpr ModuleRecord kRecords[] = {
     {hotkeysReset, hotkeysAtStart},
     {egaModeReset, egaModeAtStart},
     {egaDriverReset, egaDriverAtStart},
+    {graphicsModeReset, graphicsModeAtStart},
     {formStateReset, formStateAtStart},
+    {colourSchemeReset, colourSchemeAtStart},
     {liveGridReset, liveGridAtStart},
     {lineEditorReset, lineEditorAtStart},
     {dictionaryReset, dictionaryAtStart},
@@ -48,9 +53,7 @@ constexpr ModuleRecord kRecords[] = {
     {pictureReset, pictureAtStart},
     {liveZoomReset, liveZoomAtStart},
     {renderPassReset, renderPassAtStart},
-    {colourSchemeReset, colourSchemeAtStart},
     {boxFlagsReset, boxFlagsAtStart},
-    {startupReset, startupAtStart},
     {menuReset, menuAtStart},
 };
 

@@ -1,42 +1,26 @@
 #include "shell/startup.h"
 
+#include <cstdint>
+
 #include "ega/ega_mode.h"
+#include "ega/graphics_mode.h"
 #include "files/lzw.h"
-#include "files/save_load.h"
 #include "picture/picture.h"
-#include "picture/renderer.h"
 #include "platform/cp865.h"
 #include "platform/rt.h"
-#include "platform/unsaved_query.h"
 #include "screen/console.h"
-#include "screen/keyboard.h"
 #include "screen/screen.h"
+#include "shell/commands/reset_command.h"
 #include "shell/identity.h"
 #include "shell/program.h"
+#include "shell/program_view.h"
 #include "shell/status_screen.h"
-
-namespace {
-constexpr std::int16_t kStartupSavedTextMode = 3;
-}  // namespace
-
-std::int16_t graphicsUsed = 0;
-std::int16_t savedTextMode = kStartupSavedTextMode;
-
-void startupReset() {
-  graphicsUsed = 0;
-  savedTextMode = kStartupSavedTextMode;
-}
-bool startupAtStart() { return graphicsUsed == 0 && savedTextMode == kStartupSavedTextMode; }
 
 namespace {
 
 constexpr std::int16_t kStartupLzwMaxBits = 13;
 constexpr std::uint32_t kStartupLzwPoolSize = 100000;
 constexpr int kEightByEightFont = 0x100;
-
-// What the window asks before it closes: rows computed since the last save or save question,
-// counting those of a rendering pass under way.
-bool pictureHoldsUnsavedRows() { return picture.unsaved != 0 || renderPassHoldsNewRows(); }
 
 }  // namespace
 
@@ -45,19 +29,8 @@ void fatalError(const char* message) {
   rt::exit(255);
 }
 
-void registerHotkeys() {
-  kbdSetHotkey(1, showHelp);
-  kbdSetHotkey(10, showAbout);
-}
-
-void resetCommand() {
-  if (!offerSave()) return;
-  clearPicture();
-  showStatus();
-}
-
 int programMain() {
-  pc::registerUnsavedQuery(pictureHoldsUnsavedRows);
+  const pc::ProgramViewScope view(programView());
   conPrintf("%s %s\r\n%s\r\n\n", kProgramName, kProgramVersion, kStartupCredit);
 
   if (egaDetect() == 1) fatalError("Trenger EGA kort med minst 128kb RAM, samt fargeskjerm"_cp);

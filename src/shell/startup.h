@@ -1,20 +1,18 @@
-// Start-up, main menu and shutdown: the shell state, the fatal error, the hotkey registration,
-// the reset command and the menu loop.
+// Start-up, main menu and shutdown: the fatal error and the menu loop. The graphics screen's
+// bookkeeping (graphicsUsed, savedTextMode) is ega/graphics_mode.h, the hotkey registration
+// shell/status_screen.h, the reset command shell/commands/reset_command.h.
 #pragma once
 
-#include <cstdint>
+#include "platform/program_view.h"
 
-extern std::int16_t graphicsUsed;   // set by every enterGraphics; egaClose runs at the end if set
-extern std::int16_t savedTextMode;  // the 25-row text mode every return from graphics sets
-
-// Put the shell's records back to their start-up values (resetProgram does it for every record);
-// whether they hold them: graphicsUsed and savedTextMode, and the main menu's highlighted item.
-void startupReset();
-bool startupAtStart();
+// Puts the main menu's record (its highlighted item) back to its start-up value (resetProgram
+// does it for every record); whether it holds that value.
 void menuReset();
 bool menuAtStart();
 
 [[noreturn]] void fatalError(const char* message);
-void registerHotkeys();
-void resetCommand();
 void runMainMenu();
+
+// The waiting menu, for the program's read-only view: fills `view` and returns true while the
+// menu waits for a key and its window is the top one.
+bool describeMainMenu(pc::ChoiceView& view);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "forms/colour_scheme.h"
 #include "picture/picture.h"
 #include "platform/cp865.h"
 #include "platform/memory.h"
@@ -14,45 +15,12 @@
 #include "screen/window.h"
 #include "shell/identity.h"
 
-ColourScheme colourScheme = {};
 BoxFlags boxFlags;
 
-void colourSchemeReset() { colourScheme = ColourScheme{}; }
-bool colourSchemeAtStart() { return colourScheme == ColourScheme{}; }
 void boxFlagsReset() { boxFlags = BoxFlags{}; }
 bool boxFlagsAtStart() { return boxFlags == BoxFlags{}; }
 
 namespace {
-
-constexpr ColourScheme kColourScheme = {
-    .screenAttr = 0x1F,
-    .menuTextAttr = 0x1F,
-    .menuFrameAttr = 0x1F,
-    .menuBarAttr = 0x30,
-    .errorTextAttr = 0x4F,
-    .errorFrameAttr = 0x47,
-    .helpTextAttr = 0x70,
-    .helpFrameAttr = 0x71,
-    .aboutTextAttr = 0x5F,
-    .aboutFrameAttr = 0x5E,
-    .dialogTextAttr = 0x3F,
-    .dialogFrameAttr = 0x3E,
-};
-
-constexpr ColourScheme kMonochromeScheme = {
-    .screenAttr = 0x07,
-    .menuTextAttr = 0x0F,
-    .menuFrameAttr = 0x07,
-    .menuBarAttr = 0x70,
-    .errorTextAttr = 0x70,
-    .errorFrameAttr = 0x70,
-    .helpTextAttr = 0x0F,
-    .helpFrameAttr = 0x07,
-    .aboutTextAttr = 0x0F,
-    .aboutFrameAttr = 0x07,
-    .dialogTextAttr = 0x0F,
-    .dialogFrameAttr = 0x07,
-};
 
 constexpr int kScreenCells = 80 * 25;
 constexpr std::uint8_t kLightShade = 0xB0;
@@ -96,7 +64,7 @@ void coordinateLine(int row, const char* label, double value) {
 }  // namespace
 
 void showStatus() {
-  colourScheme = (scrMode() == 3) ? kColourScheme : kMonochromeScheme;
+  chooseColourScheme(scrMode());
 
   const pc::FarPtr base = scrVideoBase();
   const auto fill = static_cast<std::uint16_t>(colourScheme.screenAttr << 8 | kLightShade);
@@ -178,13 +146,7 @@ void showAbout() {
   boxFlags.aboutOpen = 0;
 }
 
-void errorBox(const char* message) {
-  int length = 0;
-  while (message[length] != '\0') ++length;
-  winOpen(2, 2, length + 17, 4, colourScheme.errorTextAttr, colourScheme.errorFrameAttr,
-          " FEIL "_cp, 2);
-  conPrintf(" %s. Trykk ESC", message);
-  while (kbdGetKey() != kKeyEsc) {
-  }
-  winClose();
+void registerHotkeys() {
+  kbdSetHotkey(1, showHelp);
+  kbdSetHotkey(10, showAbout);
 }

@@ -1,27 +1,7 @@
-// The status screen, the colour scheme of every screen and window, and the help, about and error
-// boxes.
+// The status screen, which also chooses the colour scheme of every screen and window
+// (forms/colour_scheme.h), and the help and about boxes with their registration as the F1 and F10
+// hotkeys.
 #pragma once
-
-#include <cstdint>
-
-struct ColourScheme {
-  std::uint8_t screenAttr;
-  std::uint8_t menuTextAttr;
-  std::uint8_t menuFrameAttr;
-  std::uint8_t menuBarAttr;
-  std::uint8_t errorTextAttr;
-  std::uint8_t errorFrameAttr;
-  std::uint8_t helpTextAttr;
-  std::uint8_t helpFrameAttr;
-  std::uint8_t aboutTextAttr;
-  std::uint8_t aboutFrameAttr;
-  std::uint8_t dialogTextAttr;
-  std::uint8_t dialogFrameAttr;
-
-  bool operator==(const ColourScheme&) const = default;
-};
-
-extern ColourScheme colourScheme;
 
 // Re-entry guards of the two hotkey boxes, set while the box is open: F1 inside the help box
 // does nothing, F10 inside the about box does nothing, but each may open over the other.
@@ -33,14 +13,15 @@ struct BoxFlags {
 };
 extern BoxFlags boxFlags;
 
-// Put the records back to their start-up values (resetProgram does it for every record); whether
+// Puts the flags back to their start-up values (resetProgram does it for every record); whether
 // they hold them.
-void colourSchemeReset();
-bool colourSchemeAtStart();
 void boxFlagsReset();
 bool boxFlagsAtStart();
 
 void showStatus();
 void showHelp();
 void showAbout();
-void errorBox(const char* message);
+
+// F1 opens the help box, F10 the about box. Called at start and on every return from the graphics
+// screen (which disables all hotkeys).
+void registerHotkeys();

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <system_error>
 
+#include "numeric/extended.h"
+
 namespace tools {
 
 namespace {
@@ -16,7 +18,7 @@ constexpr std::size_t kMostBandBytes = std::size_t{32} << 20;
 }  // namespace
 
 RowWindow toolRowWindow(const PlaneWindow& plane, std::int16_t maxIter, int width, int height) {
-  using Ext = long double;
+  using numeric::Ext;
   RowWindow window{};
   window.xMin = plane.xMin;
   window.yMin = plane.yMin;

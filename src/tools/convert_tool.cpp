@@ -47,7 +47,7 @@ int runConvert(int argc, char** argv) {
     rows.push(line, png);
   }
   png.finish();
-  return kExitDone;
+  return exitcode::kDone;
 }
 
 }  // namespace tools

@@ -89,9 +89,9 @@ int runInfo(int argc, char** argv) {
   const PictureFileReport report = readPictureFile(path);
   if (json) printJson(report);
   else if (report.headerRead) printTable(path, report);
-  if (!report.error) return kExitDone;
+  if (!report.error) return exitcode::kDone;
   printError(path + ": " + programMessage(report.error));
-  return kExitFile;
+  return exitcode::kFileFailed;
 }
 
 }  // namespace tools

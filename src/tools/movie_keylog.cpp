@@ -7,12 +7,12 @@
 #include <fstream>
 #include <sstream>
 
-#include "frontend/headless/script_player.h"
+#include "frontend/common/script_player.h"
 #include "picture/picture.h"
-#include "picture/renderer.h"
 #include "platform/cp865.h"
 #include "platform/dos.h"
 #include "platform/machine.h"
+#include "shell/commands/show_picture.h"
 #include "shell/program.h"
 #include "shell/program_state.h"
 #include "tools/progress.h"
@@ -92,10 +92,10 @@ class Replay : public pc::HostEvents {
   std::vector<PathWindow> pictures;
 
  private:
-  static std::vector<headless::ScriptToken> tokensOf(const std::vector<std::uint16_t>& keys) {
-    std::vector<headless::ScriptToken> tokens;
+  static std::vector<frontend::ScriptToken> tokensOf(const std::vector<std::uint16_t>& keys) {
+    std::vector<frontend::ScriptToken> tokens;
     for (const std::uint16_t key : keys) {
-      headless::ScriptToken token;
+      frontend::ScriptToken token;
       token.keystroke = key;
       tokens.push_back(token);
     }
@@ -108,7 +108,7 @@ class Replay : public pc::HostEvents {
   }
 
   static void stopOnInterrupt() {
-    if (InterruptRequest::raised()) throw pc::ExitRequest{kExitInterrupted};
+    if (InterruptRequest::raised()) throw pc::ExitRequest{exitcode::kInterrupted};
   }
 
   void notePicture() {
@@ -123,7 +123,7 @@ class Replay : public pc::HostEvents {
     pictures.push_back(PathWindow{window, picture.maxIter});
   }
 
-  headless::ScriptPlayer player_;
+  frontend::ScriptPlayer player_;
 };
 
 }  // namespace

@@ -120,7 +120,7 @@ std::vector<PathWindow> movieWindows(const MovieRequest& request) {
 
 int stoppedWithout(const std::string& output) {
   printError("movie: stopped; " + output + " was not written");
-  return kExitInterrupted;
+  return exitcode::kInterrupted;
 }
 
 int makeMovie(const MovieRequest& request) {
@@ -165,7 +165,7 @@ int makeMovie(const MovieRequest& request) {
   encoder->finish();
   if (windowList) windowList->commit();
   encoder->commit();
-  return kExitDone;
+  return exitcode::kDone;
 }
 
 // The checks of the command line that CLI11 does not make; each fault is exit code 2.

@@ -108,7 +108,7 @@ int runPrintout(int argc, char** argv) {
   for (const std::string& warning : printed.warnings) printWarning(path + ": " + warning);
   if (pdf) writeSheetsPdf(printed.sheets, paper == "letter" ? paperLetter() : paperA4(), output);
   else writeSheetsPng(printed.sheets, paper == "letter" ? paperLetter() : paperA4(), dpi, output);
-  return kExitDone;
+  return exitcode::kDone;
 }
 
 }  // namespace tools

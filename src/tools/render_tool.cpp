@@ -2,15 +2,12 @@
 // picture file the program's save command writes; and --resume, which computes the rows a saved
 // picture still lacks.
 
-#include <memory>
-#include <optional>
 #include <string>
 #include <thread>
 
 #include "picture/picture.h"
 #include "picture/pixel_steps.h"
-#include "picture/row_engine.h"
-#include "platform/rt.h"
+#include "picture/render_rows.h"
 #include "tools/band_renderer.h"
 #include "tools/png_stream.h"
 #include "tools/progress.h"
@@ -37,53 +34,48 @@ struct RenderRequest {
   std::string resume;
 };
 
-// Packs a row of colours into the picture's row, as the rendering pass stores it.
-void storeRow(int row, const std::uint8_t* colours) {
-  PictureRow* stored = picture.rows[row];
-  for (int x = 0; x < kPictureColumns; x += 2)
-    stored->bytes[x / 2] = static_cast<std::uint8_t>(colours[x] * 16 + colours[x + 1]);
-}
+// Each row as it comes, into the PNG (when one is written) and the progress line; Ctrl-C stops
+// after the row.
+class ToolRows final : public RowSink {
+ public:
+  ToolRows(int totalRows, bool quiet, PngStream* png, ScaledRows* scaled)
+      : progress_(totalRows, quiet), png_(png), scaled_(scaled) {}
 
-// Computes rows linesDone .. 349 of the picture record through the program's row engine, as the
-// rendering pass does (rows in order, the ticks spent added to timeUsed), each row also handed to
-// `png` when given. Returns false when Ctrl-C stopped it; linesDone counts the rows complete.
-bool renderPictureRows(const RenderRequest& request, PngStream* png, ScaledRows* scaled) {
-  const PixelSteps steps = pixelSteps(picture.xMin, picture.xMax, picture.yMin, picture.yMax);
-  const RowWindow window{picture.xMin, steps.dx, picture.yMin, steps.dy, picture.maxIter};
-  int row = std::clamp<int>(picture.linesDone, 0, kPictureRows);
-  ProgressLine progress(kPictureRows, request.quiet);
-  const std::int32_t t0 = rt::clock();
-  bool stopped = false;
-  {
-    RowEngine engine(window, row, request.threads);
-    for (; row < kPictureRows; ++row) {
-      if (InterruptRequest::raised()) {
-        stopped = true;
-        break;
-      }
-      const RowColours& colours = engine.row(row);
-      storeRow(row, colours.data());
-      if (png) scaled->push(colours.data(), *png);
-      progress.update(row + 1);
-    }
+  bool takeRow(int row, const RowColours& colours) override { return take(row, colours.data()); }
+  bool take(int row, const std::uint8_t* colours) {
+    if (png_) scaled_->push(colours, *png_);
+    progress_.update(row + 1);
+    return !InterruptRequest::raised();
   }
-  const auto spent = static_cast<std::uint32_t>(static_cast<std::uint32_t>(rt::clock()) -
-                                                static_cast<std::uint32_t>(t0));
-  picture.timeUsed += spent;
-  picture.linesDone = static_cast<std::int16_t>(row);
-  return !stopped;
+  void end() { progress_.end(); }
+
+ private:
+  ProgressLine progress_;
+  PngStream* png_;
+  ScaledRows* scaled_;
+};
+
+// Computes rows linesDone .. 349 of the picture record through the program's own row loop, as the
+// rendering pass does, each row also handed to `png` when given. Returns false when Ctrl-C
+// stopped it; linesDone counts the rows complete.
+bool renderPictureRows(const RenderRequest& request, PngStream* png, ScaledRows* scaled) {
+  if (InterruptRequest::raised()) return false;
+  const PixelSteps steps = pixelSteps(picture.xMin, picture.xMax, picture.yMin, picture.yMax);
+  ToolRows rows(kPictureRows, request.quiet, png, scaled);
+  renderRows(steps, request.threads, rows);
+  return picture.linesDone == kPictureRows;
 }
 
 // After Ctrl-C: the picture file holds the rows done; a PNG is not written.
 int stoppedWith(const std::string& output) {
   printError("render: stopped after row " + std::to_string(picture.linesDone) + " of 350; " +
              output + " holds the rows done (--resume goes on)");
-  return kExitInterrupted;
+  return exitcode::kInterrupted;
 }
 
 int stoppedWithout(const std::string& output) {
   printError("render: stopped; " + output + " was not written");
-  return kExitInterrupted;
+  return exitcode::kInterrupted;
 }
 
 int renderResume(const RenderRequest& request) {
@@ -93,7 +85,7 @@ int renderResume(const RenderRequest& request) {
   if (report.error) failFile(request.resume + ": " + programMessage(report.error));
   const bool complete = renderPictureRows(request, nullptr, nullptr);
   writePictureFile(output);
-  return complete ? kExitDone : stoppedWith(output);
+  return complete ? exitcode::kDone : stoppedWith(output);
 }
 
 int renderProgramSize(const RenderRequest& request, bool toPicture) {
@@ -107,13 +99,13 @@ int renderProgramSize(const RenderRequest& request, bool toPicture) {
   if (toPicture) {
     const bool complete = renderPictureRows(request, nullptr, nullptr);
     writePictureFile(request.output);
-    return complete ? kExitDone : stoppedWith(request.output);
+    return complete ? exitcode::kDone : stoppedWith(request.output);
   }
   ScaledRows scaled(kPictureColumns, kPictureRows, request.fourThree, 1);
   PngStream png(request.output, scaled.outWidth(), scaled.outHeight(), PngStream::Kind::EgaColours);
   if (!renderPictureRows(request, &png, &scaled)) return stoppedWithout(request.output);
   png.finish();
-  return kExitDone;
+  return exitcode::kDone;
 }
 
 int renderAnySize(const RenderRequest& request) {
@@ -121,21 +113,19 @@ int renderAnySize(const RenderRequest& request) {
   const RowWindow window = toolRowWindow(request.window, request.maxIter, width, height);
   ScaledRows scaled(width, height, request.fourThree, 1);
   PngStream png(request.output, scaled.outWidth(), scaled.outHeight(), PngStream::Kind::EgaColours);
-  ProgressLine progress(height, request.quiet);
+  ToolRows taken(height, request.quiet, &png, &scaled);
   {
     BandRenderer rows(window, width, height, request.threads);
-    for (int r = 0; r < height; ++r) {
-      if (InterruptRequest::raised()) {
-        progress.end();
-        return stoppedWithout(request.output);
-      }
-      scaled.push(rows.row(r), png);
-      progress.update(r + 1);
+    bool goOn = !InterruptRequest::raised();
+    for (int r = 0; r < height && goOn; ++r) goOn = taken.take(r, rows.row(r));
+    if (!goOn) {
+      taken.end();
+      return stoppedWithout(request.output);
     }
   }
-  progress.end();
+  taken.end();
   png.finish();
-  return kExitDone;
+  return exitcode::kDone;
 }
 
 }  // namespace

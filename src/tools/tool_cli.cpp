@@ -18,11 +18,11 @@ std::optional<int> parseToolLine(CLI::App& app, int argc, char** argv) {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
     std::fputs(app.help().c_str(), stdout);
-    return kExitDone;
+    return exitcode::kDone;
   } catch (const CLI::ParseError& e) {
     // The App is named "trolldyp <tool>"; the message line starts with "trolldyp: " already.
     printError(app.get_name().substr(app.get_name().find(' ') + 1) + ": " + e.what());
-    return kExitUsage;
+    return exitcode::kUsage;
   }
   return std::nullopt;
 }

@@ -47,8 +47,8 @@ std::optional<int> parseDimension(std::string_view text) {
 
 }  // namespace
 
-void failUsage(const std::string& message) { throw ToolFailure{kExitUsage, message}; }
-void failFile(const std::string& message) { throw ToolFailure{kExitFile, message}; }
+void failUsage(const std::string& message) { throw ToolFailure{exitcode::kUsage, message}; }
+void failFile(const std::string& message) { throw ToolFailure{exitcode::kFileFailed, message}; }
 
 void printError(const std::string& message) {
   std::fprintf(stderr, "trolldyp: %s\n", oneLine(message).c_str());

@@ -1,4 +1,4 @@
-// What the four tools share: their exit codes, the one-line messages on standard error, the
+// What the four tools share: the one-line messages on standard error, the
 // failure that ends a tool, the parsing of option values, and output files that are written to a
 // temporary name beside their final one and take that name only when complete.
 #pragma once
@@ -8,17 +8,13 @@
 #include <string>
 #include <string_view>
 
-namespace tools {
+#include "frontend/common/exit_codes.h"
 
-inline constexpr int kExitDone = 0;
-inline constexpr int kExitFile = 1;   // a file that cannot be read, is not what it should be, or
-                                      // cannot be written
-inline constexpr int kExitUsage = 2;  // bad usage
-inline constexpr int kExitInterrupted = 130;  // stopped by Ctrl-C
+namespace tools {
 
 // Ends a tool: caught by the dispatch, which prints the message and returns the code.
 struct ToolFailure {
-  int code = kExitFile;
+  int code = exitcode::kFileFailed;
   std::string message;
 };
 

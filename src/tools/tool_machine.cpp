@@ -9,9 +9,8 @@
 #include <cstring>
 #include <filesystem>
 
-#include "files/bit_stream.h"
 #include "files/lzw.h"
-#include "files/save_load.h"
+#include "files/picture_io.h"
 #include "picture/picture.h"
 #include "platform/machine.h"
 #include "platform/rt.h"
@@ -86,22 +85,21 @@ std::string absolutePath(const std::string& path) {
   return error ? path : absolute.string();
 }
 
-// Reads the body that the header names into the picture's rows. 0 when it was read without
-// failure (the load command's readBody, without its screen output).
-int readBody(int handle, const FileHeader& header) {
-  if (!hasLzwBody(header)) return readRowRecordBody(handle, header.linesDone);
-  if (bitOpenRead(kReadName) != 0) return 1;
-  bitSeekRead(kBodyOffset);
-  startTransfer(header.linesDone);
-  const int result = decodePictureBody(storePictureByte,
-                                       std::uint32_t(kRowBytes) * std::uint32_t(header.linesDone));
-  bitCloseRead();
-  return result;
+// The first failure of the program's writer, with the host's reason if it left one (the DOS
+// reports a failed write as a short count).
+struct WriteFailure {
+  bool failed = false;
+  int error = 0;
+};
+
+void noteWriteFailure(const char*, void* context) {
+  auto* failure = static_cast<WriteFailure*>(context);
+  if (failure->failed) return;
+  failure->failed = true;
+  failure->error = errno;
 }
 
-// The DOS reports a failed write as a short count; the host's reason, if it left one, is added.
-[[noreturn]] void failWrite(const std::string& path) {
-  const int error = errno;
+[[noreturn]] void failWrite(const std::string& path, int error) {
   failFile("cannot write " + path + (error != 0 ? std::string(": ") + std::strerror(error) : ""));
 }
 
@@ -150,7 +148,7 @@ PictureFileReport readPictureFile(const std::string& path) {
   // later check refused it.
   report.headerRead = report.error != msgReadFailure && report.error != msgBadFormat;
   if (!report.error) {
-    if (readBody(handle, report.header) == 0) {
+    if (readPictureBody(handle, report.header, kReadName) == 0) {
       applyFileHeader(report.header, picture);
     } else {
       report.error = msgReadFailure;
@@ -167,20 +165,10 @@ void writePictureFile(const std::string& path) {
   {
     const CurrentFolder inside(folder.path());
     if (!inside.entered()) failFile("cannot write " + path + ": " + std::strerror(errno));
-    // The save command's steps: the body behind the header's place, then the header.
+    // The save command's own writer, under a DOS name inside the folder.
     errno = 0;
-    const FileHeader header = makeFileHeader(picture);
-    if (bitCreate(kWriteName) != 0) failWrite(path);
-    if (bitSeekWrite(kBodyOffset) != 0) {
-      bitCloseWrite();
-      failWrite(path);
-    }
-    startTransfer(picture.linesDone);
-    if (encodePictureBody(nextPictureByte) != 0) failWrite(path);
-    const int handle = rt::openWrite(kWriteName);
-    if (handle < 0) failWrite(path);
-    const int written = writeFileHeader(handle, header);
-    if (rt::close(handle) != 0 || written != 0) failWrite(path);
+    WriteFailure failure;
+    if (!savePictureFile(kWriteName, noteWriteFailure, &failure)) failWrite(path, failure.error);
   }
   const std::string written = folder.path() + "/" + kWriteName;
   const int fd = ::open(written.c_str(), O_RDONLY | O_CLOEXEC);

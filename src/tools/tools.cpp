@@ -28,7 +28,7 @@ std::optional<int> runTool(int argc, char** argv) {
     return failure.code;
   } catch (const std::bad_alloc&) {
     printError(std::string(name) + ": out of memory");
-    return kExitFile;
+    return exitcode::kFileFailed;
   }
 }
 

@@ -17,7 +17,6 @@
 
 #include "files/files_fixture.h"
 #include "files/picture_file.h"
-#include "files/save_load.h"
 #include "forms/form.h"
 #include "forms/line_editor.h"
 #include "picture/picture.h"
@@ -27,6 +26,7 @@
 #include "screen/keyboard.h"
 #include "screen/screen.h"
 #include "screen/window.h"
+#include "shell/commands/save_load.h"
 #include "shell/status_screen.h"
 
 // The text screen's 80 × 25 cells, character and attribute.

@@ -1,4 +1,4 @@
-#include "frontend/headless/dump.h"
+#include "frontend/common/dump.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 #include "platform/machine.h"
 #include "platform/memory.h"
 
-namespace headless {
+namespace frontend {
 namespace {
 
 void putText(int row, int column, std::string_view cp865Text, std::uint8_t attribute) {
@@ -102,4 +102,4 @@ TEST(MachineDump, WritesTheFileOrSaysWhyNot) {
 }
 
 }  // namespace
-}  // namespace headless
+}  // namespace frontend

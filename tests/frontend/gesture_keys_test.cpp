@@ -11,12 +11,16 @@
 #include <vector>
 
 #include "frontend/mouse/gestures.h"
+#include "numeric/extended.h"
+#include "shell/program_view.h"
+#include "support/pointer_keys.h"
 
 namespace mouse {
 namespace {
 
+using namespace pointertest;
 using Keys = std::vector<std::uint16_t>;
-using Ld = long double;
+using Ld = numeric::Ext;
 
 // The default window's zoom view: centre at column 320, 175 steps above the bottom (row 174),
 // half-width 10 steps.
@@ -31,6 +35,7 @@ pc::ZoomView defaultView() {
   v.centreX = static_cast<double>((Ld(v.xMax) + v.xMin) / 2);
   v.centreY = static_cast<double>((Ld(v.yMax) + v.yMin) / 2);
   v.halfWidth = static_cast<double>((Ld(v.xMax) - v.xMin) / 64);
+  v.rules = programView().zoomRules;
   return v;
 }
 
@@ -156,6 +161,7 @@ pc::ChoiceView fileList(int selected, int first = 0) {
   v.first = first;
   v.count = 15;
   v.selected = selected;
+  v.keys = programView().choiceKeys;
   return v;
 }
 
@@ -208,6 +214,7 @@ TEST(GestureKeys, AMenuItemIsChosenByItsLetter) {
   menu.count = 6;
   menu.selected = 4;
   menu.acrossKeys = false;
+  menu.keys = programView().choiceKeys;
   const char* letters = "HVLRNA";
   for (int i = 0; i < 6; ++i) menu.letters[std::size_t(i)] = std::uint8_t(letters[i]);
   ChoiceTarget target;
@@ -245,12 +252,12 @@ TEST(Gestures, AFloodOfNotchesIsOnePlanWithinTheLimits) {
 TEST(Gestures, ANewGestureReplacesTheWaitingKeys) {
   Gestures g;
   pc::ZoomView v = defaultView();
-  g.zoomPoint({0, 174}, false);
+  g.zoomPoint(v, {0, 174}, false);
   ASSERT_EQ(g.next(v, std::nullopt, false), kKeyHome);
   v.centreX = v.xMin;  // the program took Home
   // A drag goes on: planned afresh from where the program's centre is now.
-  g.zoomPoint({20, 174}, true);
-  g.zoomPoint({40, 174}, true);
+  g.zoomPoint(v, {20, 174}, true);
+  g.zoomPoint(v, {40, 174}, true);
   std::string planned;
   EXPECT_EQ(g.next(v, std::nullopt, false, &planned), kKeyLargeRight);
   EXPECT_EQ(planned,
@@ -262,7 +269,7 @@ TEST(Gestures, ANewGestureReplacesTheWaitingKeys) {
 
 TEST(Gestures, AGestureWhoseWindowHasGoneIsDropped) {
   Gestures g;
-  g.zoomPoint({100, 100}, false);
+  g.zoomPoint(defaultView(), {100, 100}, false);
   EXPECT_EQ(g.next(std::nullopt, fileList(0), false), std::nullopt);
   EXPECT_FALSE(g.pending());
   g.choiceClick(fileList(0), 3, true);

@@ -15,15 +15,16 @@
 #include "frontend/mouse/gestures.h"
 #include "picture/picture.h"
 #include "picture/pixel_steps.h"
-#include "picture/renderer.h"
-#include "picture/zoom_window.h"
 #include "platform/bios_data_area.h"
 #include "platform/bios_keyboard.h"
-#include "platform/choice_query.h"
-#include "platform/zoom_query.h"
+#include "platform/program_view.h"
+#include "shell/commands/graphics_screen.h"
+#include "shell/commands/zoom_window.h"
+#include "shell/program_view.h"
 #include "shell/shell_fixture.h"
 #include "shell/startup.h"
 #include "shell/status_screen.h"
+#include "support/pointer_keys.h"
 
 void runMainMenu();
 
@@ -71,8 +72,10 @@ class ProgramGestures : public shelltest::ShellTest {
     showStatus();
     registerHotkeys();
     pc::attachHost(&gestureHost);
+    view_.emplace(programView());
   }
   void TearDown() override {
+    view_.reset();
     ShellTest::TearDown();
     for (PictureRow*& row : picture.rows) row = nullptr;
   }
@@ -92,7 +95,7 @@ class ProgramGestures : public shelltest::ShellTest {
                     defaultPalette);
     });
     EXPECT_EQ(code, -1);
-    EXPECT_FALSE(pc::zoomView()) << "the query outlived the zoom window";
+    EXPECT_FALSE(pc::zoomView()) << "the view outlived the zoom window";
   }
 
   // Makes `gesture` at the first wait; when its keys are used, notes the zoom view, then Esc.
@@ -113,6 +116,7 @@ class ProgramGestures : public shelltest::ShellTest {
   }
 
   GestureHost gestureHost;
+  std::optional<pc::ProgramViewScope> view_;  // the program's view, as programMain registers it
 };
 
 TEST_F(ProgramGestures, AClickPutsTheCentreOnThePixelOrOnTheNearestEdge) {
@@ -121,9 +125,10 @@ TEST_F(ProgramGestures, AClickPutsTheCentreOnThePixelOrOnTheNearestEdge) {
                            {625, 100}, {100, 200}, {333, 17},  {499, 250}, {-40, 500},
                            {9999, -9}, {160, 87},  {480, 262}, {319, 175}, {7, 342}};
   for (const Pixel target : targets) {
-    const auto view = zoomAfter([&](mouse::Gestures& g) { g.zoomPoint(target, false); });
+    const auto view =
+        zoomAfter([&](mouse::Gestures& g) { g.zoomPoint(*pc::zoomView(), target, false); });
     ASSERT_TRUE(view) << target.x << "," << target.y;
-    const Pixel wanted = mouse::clampToPicture(target);
+    const Pixel wanted = mouse::clampToPicture(view->rules, target);
     const auto centre = mouse::centrePixel(*view);
     ASSERT_TRUE(centre);
     EXPECT_EQ(centre->x, wanted.x) << target.x << "," << target.y;
@@ -141,7 +146,8 @@ TEST_F(ProgramGestures, AClickPutsTheCentreOnThePixelOrOnTheNearestEdge) {
 TEST_F(ProgramGestures, WithScrollLockOnTheCentreGoesAsNearAsLargeMovesReach) {
   bda::setScrollLock(true);
   for (const Pixel target : {Pixel{100, 40}, Pixel{600, 300}, Pixel{3, 3}}) {
-    const auto view = zoomAfter([&](mouse::Gestures& g) { g.zoomPoint(target, false); });
+    const auto view =
+        zoomAfter([&](mouse::Gestures& g) { g.zoomPoint(*pc::zoomView(), target, false); });
     ASSERT_TRUE(view);
     const auto centre = mouse::centrePixel(*view);
     ASSERT_TRUE(centre);
@@ -170,14 +176,14 @@ TEST_F(ProgramGestures, ADragReplacesTheKeysStillWaitingAndADoubleClickZooms) {
   runZoom(
       [&](int wait) {
         mouse::Gestures& g = gestureHost.gestures;
-        if (wait == 1) g.zoomPoint({20, 20}, true);
+        if (wait == 1) g.zoomPoint(*pc::zoomView(), {20, 20}, true);
         if (wait == 4) {
           firstPlan = gestureHost.handed.size();
-          g.zoomPoint({400, 100}, true);
-          g.zoomPoint({500, 300}, true);
+          g.zoomPoint(*pc::zoomView(), {400, 100}, true);
+          g.zoomPoint(*pc::zoomView(), {500, 300}, true);
         }
         if (wait == 6) g.zoomWheel(*pc::zoomView(), 1);
-        if (wait == 8) g.zoomCommit({500, 300});
+        if (wait == 8) g.zoomCommit(*pc::zoomView(), {500, 300});
       },
       {});
   EXPECT_EQ(firstPlan, 3u);
@@ -186,7 +192,7 @@ TEST_F(ProgramGestures, ADragReplacesTheKeysStillWaitingAndADoubleClickZooms) {
   EXPECT_NEAR((Ld(picture.xMin) + picture.xMax) / 2, -2.11L + 500 * Ld(steps.dx), 1e-12L);
   EXPECT_NEAR((Ld(picture.yMin) + picture.yMax) / 2, -1.25L + 49 * Ld(steps.dy), 1e-12L);
   EXPECT_NEAR((Ld(picture.xMax) - picture.xMin) / 2 / steps.dx, 5.0L, 1e-9L);
-  EXPECT_EQ(gestureHost.handed.back(), mouse::kKeyEnter);
+  EXPECT_EQ(gestureHost.handed.back(), pointertest::kKeyEnter);
   EXPECT_EQ(picture.linesDone, 0);
 }
 

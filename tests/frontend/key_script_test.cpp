@@ -1,11 +1,11 @@
-#include "frontend/headless/key_script.h"
+#include "frontend/common/key_script.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-namespace headless {
+namespace frontend {
 namespace {
 
 struct KeystrokeCase {
@@ -130,4 +130,4 @@ TEST(KeyScriptParse, FaultsNameTheirKindAndPosition) {
 }
 
 }  // namespace
-}  // namespace headless
+}  // namespace frontend

@@ -12,16 +12,18 @@
 
 #include <nlohmann/json.hpp>
 
+#include "frontend/common/exit_codes.h"
 #include "frontend/png/png_file.h"
 #include "platform/bios_data_area.h"
 #include "platform/bios_keyboard.h"
 #include "platform/dos.h"
 #include "platform/memory.h"
 
-namespace headless {
+namespace frontend {
 namespace {
 
 namespace fs = std::filesystem;
+using headless::HeadlessFrontend;
 
 std::vector<ScriptToken> parse(const std::string& script) {
   std::string error;
@@ -97,7 +99,7 @@ TEST_F(Runner, KeystrokesEnterAtWaitsAndPolledOnesAtTheirCheck) {
         case 'k': ASSERT_EQ(bios::peekKeystroke(), c.keystrokes.at(next)); break;
         case 'r': ASSERT_EQ(bios::readKeystroke(), c.keystrokes.at(next++)); break;
         case 'i': dos::idle(); break;
-        case 'x': ASSERT_EQ(exitCodeOfRead(), kScriptUsedUpExitCode); break;
+        case 'x': ASSERT_EQ(exitCodeOfRead(), exitcode::kScriptUsedUp); break;
       }
     }
     EXPECT_EQ(next, c.keystrokes.size());
@@ -111,7 +113,7 @@ TEST_F(Runner, IdleAfterTheScriptEndsTheRun) {
     dos::idle();
     FAIL() << "idle returned";
   } catch (const pc::ExitRequest& request) {
-    EXPECT_EQ(request.code, kScriptUsedUpExitCode);
+    EXPECT_EQ(request.code, exitcode::kScriptUsedUp);
   }
 }
 
@@ -131,7 +133,7 @@ TEST_F(Runner, ActionsWaitUntilEverythingBeforeThemIsUsed) {
   EXPECT_EQ(dump["scrollLock"], false);  // taken before the toggle
   EXPECT_FALSE(fs::exists(file("s.png")));
 
-  EXPECT_EQ(exitCodeOfRead(), kScriptUsedUpExitCode);  // the snapshot, then nothing left
+  EXPECT_EQ(exitCodeOfRead(), exitcode::kScriptUsedUp);  // the snapshot, then nothing left
   std::string error;
   const auto snap = png::readPng(file("s.png"), error);
   ASSERT_TRUE(snap) << error;
@@ -176,4 +178,4 @@ TEST_F(Runner, AnUnwritableSnapshotOrDumpEndsTheRun) {
 }
 
 }  // namespace
-}  // namespace headless
+}  // namespace frontend

@@ -9,8 +9,8 @@
 #include "ega/ega_pixels.h"
 #include "ega/ega_registers.h"
 #include "engine_pictures.h"
-#include "picture/renderer.h"
 #include "render_fixture.h"
+#include "shell/commands/show_picture.h"
 
 namespace engine_test {
 namespace {

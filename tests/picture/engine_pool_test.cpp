@@ -10,9 +10,9 @@
 #include <thread>
 
 #include "engine_pictures.h"
-#include "picture/renderer.h"
 #include "picture/row_engine.h"
 #include "render_fixture.h"
+#include "shell/commands/show_picture.h"
 
 namespace engine_test {
 namespace {

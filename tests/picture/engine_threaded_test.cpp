@@ -7,9 +7,9 @@
 #include <string>
 
 #include "engine_pictures.h"
-#include "picture/renderer.h"
 #include "picture/row_engine.h"
 #include "render_fixture.h"
+#include "shell/commands/show_picture.h"
 
 namespace engine_test {
 namespace {

@@ -4,12 +4,13 @@
 #include <cstdint>
 #include <limits>
 
+#include "numeric/extended.h"
 #include "picture/pixel_steps.h"
 #include "picture/screen_coordinate.h"
 
 namespace {
 
-using Ext = long double;
+using numeric::Ext;
 
 TEST(PixelSteps, DefaultWindow) {
   const PixelSteps s = pixelSteps(-2.11, 1.12, -1.25, 1.25);
@@ -53,35 +54,36 @@ TEST(PixelSteps, DegenerateAndHugeWindowsGiveDefinedValues) {
 }
 
 TEST(ScreenCoordinate, EveryValueHasADefinedCoordinate) {
-  constexpr long double inf = std::numeric_limits<long double>::infinity();
-  constexpr long double nan = std::numeric_limits<long double>::quiet_NaN();
+  constexpr double inf = std::numeric_limits<double>::infinity();
+  constexpr double nan = std::numeric_limits<double>::quiet_NaN();
   struct Case {
-    long double value;
+    Ext value;
     std::uint16_t expected;
   };
   const Case cases[] = {
-      {0.0L, 0},
-      {0.999L, 0},
-      {-0.999L, 0},
-      {639.99L, 639},
-      {349.5L, 349},
-      {-1.0L, 0xFFFF},
-      {-1.5L, 0xFFFF},
-      {65536.0L + 5, 5},
-      {-65536.0L * 3 + 7.9L, 8},  // -196600 is 8 modulo 65536
-      {2147483647.9L, 0xFFFF},
-      {2147483648.0L, kOffScreen},
-      {-2147483648.9L, 0x0000},
-      {-2147483649.0L, kOffScreen},
-      {1e300L, kOffScreen},
-      {-1e4000L, kOffScreen},
+      {0.0, 0},
+      {0.999, 0},
+      {-0.999, 0},
+      {639.99, 639},
+      {349.5, 349},
+      {-1.0, 0xFFFF},
+      {-1.5, 0xFFFF},
+      {65536.0 + 5, 5},
+      {-65536.0 * 3 + 7.9, 8},  // -196600 is 8 modulo 65536
+      {2147483647.9, 0xFFFF},
+      {2147483648.0, kOffScreen},
+      {-2147483648.9, 0x0000},
+      {-2147483649.0, kOffScreen},
+      {Ext(-2147483649.0) + 0.25, 0x0000},  // not a double: just inside the 32-bit range
+      {1e300, kOffScreen},
+      {Ext(-1e300) * 1e300 * 1e300, kOffScreen},  // beyond the doubles, not beyond extended
       {inf, kOffScreen},
       {-inf, kOffScreen},
       {nan, kOffScreen},
       {-nan, kOffScreen},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(screenCoordinate(c.value), c.expected) << "value " << c.value;
+    EXPECT_EQ(screenCoordinate(c.value), c.expected) << "value " << static_cast<double>(c.value);
   static_assert(kOffScreen > 639 && kOffScreen > 349);
 }
 

@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "picture/renderer.h"
 #include "render_fixture.h"
+#include "shell/commands/show_picture.h"
 
 namespace {
 

@@ -7,9 +7,11 @@
 #include <array>
 #include <cstdint>
 
+#include "numeric/extended.h"
+
 namespace reference {
 
-using Ext = long double;
+using numeric::Ext;
 
 // Stores an extended value as a double, so the rounding cannot be kept in a register.
 inline double store(Ext value) {
@@ -55,9 +57,9 @@ struct Window {
 
 // The colours of screen row r (0 at the top) of a window.
 inline std::array<std::uint8_t, 640> row(const Window& w, int r) {
-  const double dx = store((Ext(w.xMax) - Ext(w.xMin)) / 640.0L);
-  const double dy = store((Ext(w.yMax) - Ext(w.yMin)) / 350.0L);
-  const Ext k = 349 - r;
+  const double dx = store((Ext(w.xMax) - Ext(w.xMin)) / Ext(640));
+  const double dy = store((Ext(w.yMax) - Ext(w.yMin)) / Ext(350));
+  const Ext k = Ext(349 - r);
   const double ci = store(k * Ext(dy) + Ext(w.yMin));
   std::array<std::uint8_t, 640> colours{};
   for (int x = 0; x < 640; ++x) {

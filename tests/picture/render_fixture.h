@@ -11,13 +11,13 @@
 
 #include "ega/ega_driver.h"
 #include "ega/ega_mode.h"
+#include "ega/graphics_mode.h"
 #include "picture/picture.h"
 #include "platform/bios_data_area.h"
 #include "platform/bios_keyboard.h"
 #include "platform/machine.h"
 #include "program_fixture.h"
 #include "screen/keyboard.h"
-#include "shell/startup.h"
 
 using ScreenRow = std::array<std::uint8_t, 640>;
 

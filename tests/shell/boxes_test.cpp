@@ -2,6 +2,7 @@
 // the two hotkey boxes, and the error box that only Esc closes.
 #include <string>
 
+#include "forms/error_box.h"
 #include "platform/cp865.h"
 #include "shell_fixture.h"
 

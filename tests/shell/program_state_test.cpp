@@ -10,23 +10,27 @@
 #include "ega/ega_driver.h"
 #include "ega/ega_mode.h"
 #include "ega/ega_pixels.h"
+#include "ega/graphics_mode.h"
 #include "files/bit_stream.h"
 #include "files/lzw.h"
 #include "files/lzw_dictionary.h"
 #include "files/picture_file.h"
-#include "files/save_load.h"
+#include "files/picture_transfer.h"
 #include "files/save_load_fixture.h"
+#include "forms/colour_scheme.h"
 #include "forms/form.h"
 #include "forms/line_editor.h"
 #include "forms/selection_grid.h"
 #include "picture/picture.h"
-#include "picture/renderer.h"
-#include "picture/zoom_window.h"
 #include "platform/rt.h"
 #include "screen/console.h"
 #include "screen/keyboard.h"
 #include "screen/screen.h"
 #include "screen/window.h"
+#include "shell/commands/graphics_screen.h"
+#include "shell/commands/save_load.h"
+#include "shell/commands/show_picture.h"
+#include "shell/commands/zoom_window.h"
 #include "shell/startup.h"
 #include "shell/status_screen.h"
 
@@ -46,7 +50,9 @@ constexpr RecordCheck kRecords[] = {
     {"hotkeys", hotkeysAtStart},
     {"egaMode", egaModeAtStart},
     {"egaDriver", egaDriverAtStart},
+    {"graphicsUsed and savedTextMode", graphicsModeAtStart},
     {"formState", formStateAtStart},
+    {"colourScheme", colourSchemeAtStart},
     {"lineEditor", lineEditorAtStart},
     {"dictionary", dictionaryAtStart},
     {"bit stream reader and writer", bitStreamAtStart},
@@ -56,9 +62,7 @@ constexpr RecordCheck kRecords[] = {
     {"transferProgress", transferProgressAtStart},
     {"fileList", fileListAtStart},
     {"picture and packedRowBuffer", pictureAtStart},
-    {"colourScheme", colourSchemeAtStart},
     {"boxFlags", boxFlagsAtStart},
-    {"graphicsUsed and savedTextMode", startupAtStart},
     {"menu", menuAtStart},
 };
 

@@ -3,7 +3,10 @@
 // reset command.
 #include <string>
 
+#include "ega/graphics_mode.h"
 #include "platform/cp865.h"
+#include "platform/program_view.h"
+#include "shell/commands/reset_command.h"
 #include "shell/identity.h"
 #include "shell/program.h"
 #include "shell_fixture.h"
@@ -18,6 +21,29 @@ constexpr std::size_t kRowsAndWorkBuffer = 350 * 320 + 65347;
 std::uint64_t modeSets() { return pc::machine().counters.video[0x00]; }
 int screenRows() { return bda::rowsMinusOne() + 1; }
 bool hardwareCursorShown() { return (bda::readWord(bda::kCursorShape) >> 8 & 0x20) == 0; }
+
+// The frontends' view of the program is there for the run: the menu while it waits for a key (not
+// the about box over it), with the program's own keys; it is withdrawn when the run ends.
+TEST_F(Startup, RegistersTheProgramsViewForTheRun) {
+  atWait([] {
+    EXPECT_FALSE(pc::choiceView());
+    EXPECT_FALSE(pc::zoomView());
+    EXPECT_FALSE(pc::pictureUnsaved());
+  });
+  press({kEsc});
+  atWait([] {
+    const auto menu = pc::choiceView();
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(menu->count, 6);
+    EXPECT_EQ(menu->letters[1], 'V');
+    EXPECT_EQ(menu->keys.choose, kKeyEnter);
+    EXPECT_EQ(menu->keys.up, kKeyUp);
+  });
+  press({letter('a')});
+  EXPECT_EQ(exitCodeOf(programMain), 0);
+  EXPECT_FALSE(pc::choiceView());
+  EXPECT_EQ(pc::machine().programView, nullptr);
+}
 
 TEST_F(Startup, RunsInTwentyFiveRowsAndGivesTheStartupModeBack) {
   const struct {

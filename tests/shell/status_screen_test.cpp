@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "forms/colour_scheme.h"
 #include "platform/cp865.h"
 #include "shell/identity.h"
 #include "shell_fixture.h"

@@ -1,6 +1,6 @@
 // The terminal's mouse: SGR reports decoded beside the keys, cells mapped to the picture's pixels,
 // and presses, drags, double clicks and the wheel made into gestures, against a zoom window and a
-// list that the tests stand in for through the platform's queries.
+// list that the tests stand in for through the program's view.
 #include "frontend/terminal/terminal_mouse.h"
 
 #include <gtest/gtest.h>
@@ -9,16 +9,22 @@
 #include <string>
 #include <vector>
 
+#include <optional>
+
 #include "frontend/mouse/gesture_keys.h"
-#include "platform/choice_query.h"
-#include "platform/zoom_query.h"
+#include "numeric/extended.h"
+#include "platform/machine.h"
+#include "platform/program_view.h"
+#include "shell/program_view.h"
+#include "support/pointer_keys.h"
 
 namespace frontend::terminal {
 namespace {
 
+using namespace pointertest;
 using Clock = TerminalMouse::Clock;
 using Keys = std::vector<std::uint16_t>;
-using Ld = long double;
+using Ld = numeric::Ext;
 
 TEST(TerminalMouse, SgrReportsAreDecodedBesideTheKeys) {
   KeyDecoder decoder;
@@ -37,13 +43,14 @@ TEST(TerminalMouse, SgrReportsAreDecodedBesideTheKeys) {
 
 TEST(TerminalMouse, ACellStandsForThePixelsUnderItsMiddle) {
   const PictureGeometry picture{80, 35, 0, 0};  // 8 × 10 pixels a cell
-  EXPECT_EQ(cellPixel(1, 1, picture).x, 4);
-  EXPECT_EQ(cellPixel(1, 1, picture).y, 5);
-  EXPECT_EQ(cellPixel(80, 35, picture).x, 636);
-  EXPECT_EQ(cellPixel(80, 35, picture).y, 345);
+  const pc::ZoomRules& rules = programView().zoomRules;
+  EXPECT_EQ(cellPixel(rules, 1, 1, picture).x, 4);
+  EXPECT_EQ(cellPixel(rules, 1, 1, picture).y, 5);
+  EXPECT_EQ(cellPixel(rules, 80, 35, picture).x, 636);
+  EXPECT_EQ(cellPixel(rules, 80, 35, picture).y, 345);
   // Beyond the picture: its edge.
-  EXPECT_EQ(cellPixel(200, 90, picture).x, 639);
-  EXPECT_EQ(cellPixel(200, 90, picture).y, 349);
+  EXPECT_EQ(cellPixel(rules, 200, 90, picture).x, 639);
+  EXPECT_EQ(cellPixel(rules, 200, 90, picture).y, 349);
 }
 
 bool defaultZoom(pc::ZoomView& v) {
@@ -79,29 +86,37 @@ Keys drain(TerminalMouse& mouse) {
 
 class TerminalMouseGestures : public ::testing::Test {
  protected:
-  void TearDown() override {
-    pc::setZoomQuery(nullptr);
-    pc::setChoiceQuery(nullptr);
+  void SetUp() override { pc::boot({}); }
+  void TearDown() override { registered_.reset(); }
+  // The program's view with a stand-in zoom window or list (nullptr: none waits).
+  void show(bool (*zoom)(pc::ZoomView&), bool (*choice)(pc::ChoiceView&)) {
+    registered_.reset();
+    view_ = programView();
+    view_.zoom = zoom;
+    view_.choice = choice;
+    registered_.emplace(view_);
   }
   const PictureGeometry picture{80, 35, 0, 0};
   const Clock::time_point t0 = Clock::time_point{} + std::chrono::hours(1);
+
+ private:
+  pc::ProgramView view_;
+  std::optional<pc::ProgramViewScope> registered_;
 };
 
 TEST_F(TerminalMouseGestures, TheZoomWindowTakesClicksDragsDoubleClicksAndTheWheel) {
-  pc::setZoomQuery(defaultZoom);
+  show(defaultZoom, nullptr);
   TerminalMouse mouse;
   // Cell (43, 18) is pixel (340, 175): 20 right, 1 down from the centre (320, 174).
   mouse.report({0, 43, 18, true}, picture, t0);
-  EXPECT_EQ(drain(mouse),
-            (Keys{mouse::kKeyLargeRight, mouse::kKeyRight, mouse::kKeyRight, mouse::kKeyRight,
-                  mouse::kKeyRight, mouse::kKeyRight, mouse::kKeyDown}));
+  EXPECT_EQ(drain(mouse), (Keys{kKeyLargeRight, kKeyRight, kKeyRight, kKeyRight, kKeyRight,
+                                kKeyRight, kKeyDown}));
   // A drag: only the last place counts.
   mouse.report({32, 44, 18, true}, picture, t0 + std::chrono::milliseconds(500));
   mouse.report({32, 41, 18, true}, picture, t0 + std::chrono::milliseconds(510));
   mouse.report({0, 41, 18, false}, picture, t0 + std::chrono::milliseconds(520));
   // From where the stand-in view says the centre is: 4 right, 1 down.
-  EXPECT_EQ(drain(mouse), (Keys{mouse::kKeyRight, mouse::kKeyRight, mouse::kKeyRight,
-                                mouse::kKeyRight, mouse::kKeyDown}));
+  EXPECT_EQ(drain(mouse), (Keys{kKeyRight, kKeyRight, kKeyRight, kKeyRight, kKeyDown}));
   // A move without the button held does nothing.
   mouse.report({35, 10, 10, true}, picture, t0 + std::chrono::milliseconds(600));
   EXPECT_TRUE(drain(mouse).empty());
@@ -110,34 +125,34 @@ TEST_F(TerminalMouseGestures, TheZoomWindowTakesClicksDragsDoubleClicksAndTheWhe
   drain(mouse);
   mouse.report({0, 41, 18, true}, picture,
                t0 + std::chrono::seconds(2) + std::chrono::milliseconds(kDoubleClickMs - 1));
-  EXPECT_EQ(drain(mouse).back(), mouse::kKeyEnter);
+  EXPECT_EQ(drain(mouse).back(), kKeyEnter);
   // Too late, it is another click.
   mouse.report({0, 41, 18, true}, picture, t0 + std::chrono::seconds(4));
   mouse.report({0, 41, 18, true}, picture, t0 + std::chrono::seconds(5));
   const Keys late = drain(mouse);
-  EXPECT_TRUE(late.empty() || late.back() != mouse::kKeyEnter);
+  EXPECT_TRUE(late.empty() || late.back() != kKeyEnter);
   // The wheel: away from the user smaller, towards larger; right click Esc.
   mouse.report({64, 41, 18, true}, picture, t0 + std::chrono::seconds(6));
-  EXPECT_EQ(drain(mouse), Keys(5, mouse::kKeyMinus));
+  EXPECT_EQ(drain(mouse), Keys(5, kKeyMinus));
   mouse.report({65, 41, 18, true}, picture, t0 + std::chrono::seconds(6));
-  EXPECT_EQ(drain(mouse), Keys(5, mouse::kKeyPlus));
+  EXPECT_EQ(drain(mouse), Keys(5, kKeyPlus));
   mouse.report({2, 41, 18, true}, picture, t0 + std::chrono::seconds(7));
-  EXPECT_EQ(drain(mouse), Keys{mouse::kKeyEsc});
+  EXPECT_EQ(drain(mouse), Keys{kKeyEsc});
 }
 
 TEST_F(TerminalMouseGestures, TheFileListTakesClicksAndDoubleClicksOnItsCells) {
-  pc::setChoiceQuery(fileList);
+  show(nullptr, fileList);
   TerminalMouse mouse;
   // Item 7: row 1, column 2, from screen column 5 + 26 = 31, row 5.
   mouse.report({0, 33, 5, true}, picture, t0);
-  EXPECT_EQ(drain(mouse), (Keys{mouse::kKeyRight, mouse::kKeyRight, mouse::kKeyDown}));
+  EXPECT_EQ(drain(mouse), (Keys{kKeyRight, kKeyRight, kKeyDown}));
   mouse.report({0, 33, 5, true}, picture, t0 + std::chrono::milliseconds(100));
-  EXPECT_EQ(drain(mouse).back(), mouse::kKeyEnter);
+  EXPECT_EQ(drain(mouse).back(), kKeyEnter);
   // Outside every cell: nothing.
   mouse.report({0, 2, 2, true}, picture, t0 + std::chrono::seconds(3));
   EXPECT_TRUE(drain(mouse).empty());
   // Without a list or zoom window the mouse does nothing.
-  pc::setChoiceQuery(nullptr);
+  show(nullptr, nullptr);
   mouse.report({0, 33, 5, true}, picture, t0 + std::chrono::seconds(5));
   EXPECT_TRUE(drain(mouse).empty());
 }

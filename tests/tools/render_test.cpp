@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
+#include "numeric/extended.h"
 #include "picture/escape_iteration.h"
 #include "picture/pixel_steps.h"
 #include "tools/tools_support.h"
@@ -133,7 +134,7 @@ TEST_F(Render, OtherSizesUseTheSameFormulas) {
     const e2e::RunResult r = run({"render", "--threads", "2", "--window", "-0.8,0.4,-0.6,0.7",
                                   "--max-iter", "60", "--size", size, "-o", "s.png"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    using Ext = long double;
+    using numeric::Ext;
     const double dx = static_cast<double>((Ext(xMax) - Ext(xMin)) / Ext(width));
     const double dy = static_cast<double>((Ext(yMax) - Ext(yMin)) / Ext(height));
     Indices expected;

@@ -1,11 +1,12 @@
 #include "frontend/headless/headless_frontend.h"
 
-#include <cstdio>
+#include "frontend/common/exit_codes.h"
 
 namespace headless {
 
-HeadlessFrontend::HeadlessFrontend(std::vector<ScriptToken> script)
-    : needsFonts_(ScriptPlayer::needsFonts(script)), player_(std::move(script), &fonts_) {}
+HeadlessFrontend::HeadlessFrontend(std::vector<frontend::ScriptToken> script)
+    : needsFonts_(frontend::ScriptPlayer::needsFonts(script)),
+      player_(std::move(script), &fonts_) {}
 
 bool HeadlessFrontend::start(std::string& error) {
   if (!needsFonts_) return true;
@@ -22,12 +23,9 @@ void HeadlessFrontend::idle() { waitForKey(); }
 void HeadlessFrontend::keyWait() { waitForKey(); }
 
 void HeadlessFrontend::waitForKey() {
-  if (!player_.wait()) throw pc::ExitRequest{kScriptUsedUpExitCode};
+  if (!player_.wait()) throw pc::ExitRequest{exitcode::kScriptUsedUp};
 }
 
-void HeadlessFrontend::exiting(int) {
-  const std::size_t left = player_.tokensLeft();
-  if (left > 0) std::fprintf(stderr, "trolldyp: %zu key script tokens were not used\n", left);
-}
+void HeadlessFrontend::exiting(int) { player_.reportTokensLeft(); }
 
 }  // namespace headless

@@ -6,18 +6,15 @@
 
 #include <vector>
 
+#include "frontend/common/script_player.h"
 #include "frontend/frontend.h"
-#include "frontend/headless/script_player.h"
 #include "frontend/render/font.h"
 
 namespace headless {
 
-// Exit code of a run whose key script was used up while the program waited for a key.
-inline constexpr int kScriptUsedUpExitCode = 3;
-
 class HeadlessFrontend : public frontend::Frontend {
  public:
-  explicit HeadlessFrontend(std::vector<ScriptToken> script);
+  explicit HeadlessFrontend(std::vector<frontend::ScriptToken> script);
 
   // Loads the screen fonts when the script takes snapshots.
   bool start(std::string& error) override;
@@ -32,7 +29,7 @@ class HeadlessFrontend : public frontend::Frontend {
 
   bool needsFonts_;
   render::Fonts fonts_;  // filled by start(); the player keeps a pointer to it
-  ScriptPlayer player_;
+  frontend::ScriptPlayer player_;
 };
 
 }  // namespace headless

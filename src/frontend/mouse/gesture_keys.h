@@ -4,8 +4,10 @@
 //
 // Zoom window: the rectangle's centre is moved to a pixel by the edge keys (Home, End, PgUp, PgDn)
 // where they shorten the way, then large moves (Ctrl+Up, Ctrl+keypad minus, Ctrl+keypad 5,
-// Ctrl+keypad plus: 15 pixel steps each), then single steps (the arrows); its half-width is set
-// by + and −; Return commits the zoom, Esc leaves. The large moves are planned so that each one
+// Ctrl+keypad plus: the rules' largeSteps pixel steps each), then single steps (the arrows); its
+// half-width is set by + and −; Return commits the zoom, Esc leaves. The picture's size, the steps,
+// the half-width's limits and the keys are the program's own, from the zoom view's rules; the keys
+// are typed as the key catalogue's keystrokes. The large moves are planned so that each one
 // ends strictly inside the picture, as the zoom window demands; with Scroll Lock on the arrows
 // are large moves too, so the centre then goes to the nearest place that large moves reach.
 //
@@ -18,27 +20,9 @@
 #include <optional>
 #include <vector>
 
-#include "platform/choice_query.h"
-#include "platform/zoom_query.h"
+#include "platform/program_view.h"
 
 namespace mouse {
-
-// Keystroke words (scan code high byte, character low byte) of a standard US keyboard.
-inline constexpr std::uint16_t kKeyLeft = 0x4B00, kKeyRight = 0x4D00, kKeyUp = 0x4800,
-                               kKeyDown = 0x5000, kKeyHome = 0x4700, kKeyEnd = 0x4F00,
-                               kKeyPgUp = 0x4900, kKeyPgDn = 0x5100;
-inline constexpr std::uint16_t kKeyLargeUp = 0x8D00, kKeyLargeLeft = 0x8E00,
-                               kKeyLargeRight = 0x8F00, kKeyLargeDown = 0x9000;
-inline constexpr std::uint16_t kKeyPlus = 0x0D2B, kKeyMinus = 0x0C2D, kKeyEnter = 0x1C0D,
-                               kKeyEsc = 0x011B;
-
-// The picture's pixel grid: 640 columns, 350 rows.
-inline constexpr int kPictureColumns = 640;
-inline constexpr int kPictureRows = 350;
-// Pixel steps of a large move, and the half-width's limits in pixel steps under + and −.
-inline constexpr int kLargeSteps = 15;
-inline constexpr int kLeastHalfWidth = 1;
-inline constexpr int kMostHalfWidth = 320;
 
 struct Pixel {
   int x = 0;  // column, 0 at the left
@@ -46,7 +30,7 @@ struct Pixel {
 };
 
 // A pixel of the picture, with points beyond its edges moved onto them.
-Pixel clampToPicture(Pixel p);
+Pixel clampToPicture(const pc::ZoomRules& rules, Pixel p);
 
 // The rectangle's centre as a pixel (column, row), rounded to the nearest; nothing when the view
 // has no usable steps (a window without width or height) or the centre lies far off the screen.
@@ -54,7 +38,7 @@ std::optional<Pixel> centrePixel(const pc::ZoomView& view);
 // The half-width in pixel steps, rounded; nothing without usable steps.
 std::optional<int> halfWidthSteps(const pc::ZoomView& view);
 
-// The plane point of a pixel: column·dx + xMin, and (349 − row)·dy + yMin, as the renderer
+// The plane point of a pixel: column·dx + xMin, and (rows − 1 − row)·dy + yMin, as the renderer
 // computes them.
 double pixelReal(const pc::ZoomView& view, int x);
 double pixelImaginary(const pc::ZoomView& view, int y);
@@ -68,6 +52,7 @@ struct ZoomTarget {
   bool leave = false;
 };
 
+// Nothing when the rules name a key that the key catalogue has no keystroke for.
 std::vector<std::uint16_t> zoomKeys(const pc::ZoomView& view, const ZoomTarget& target,
                                     bool scrollLock);
 

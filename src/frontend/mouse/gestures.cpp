@@ -33,16 +33,16 @@ void Gestures::aim(Place place, std::string name) {
   replan_ = true;
 }
 
-void Gestures::zoomPoint(Pixel p, bool dragging) {
-  const Pixel to = clampToPicture(p);
+void Gestures::zoomPoint(const pc::ZoomView& view, Pixel p, bool dragging) {
+  const Pixel to = clampToPicture(view.rules, p);
   aim(Place::Zoom, pixelName(dragging ? "drag" : "click", to));
   zoom_.centre = to;
   zoom_.commit = false;
   zoom_.leave = false;
 }
 
-void Gestures::zoomCommit(Pixel p) {
-  const Pixel to = clampToPicture(p);
+void Gestures::zoomCommit(const pc::ZoomView& view, Pixel p) {
+  const Pixel to = clampToPicture(view.rules, p);
   aim(Place::Zoom, pixelName("double click", to));
   zoom_.centre = to;
   zoom_.commit = true;
@@ -62,9 +62,9 @@ void Gestures::zoomWheel(const pc::ZoomView& view, int notches) {
   if (!base) return;
   // Beyond the limits the keys would do nothing: the target stays within them, so that turning
   // back acts at once.
-  const long wanted =
-      long(std::clamp(*base, kLeastHalfWidth, kMostHalfWidth)) - long(notches) * kWheelSteps;
-  const int halfWidth = static_cast<int>(std::clamp<long>(wanted, kLeastHalfWidth, kMostHalfWidth));
+  const int least = view.rules.leastHalfWidth, most = std::max(view.rules.mostHalfWidth, least);
+  const long wanted = long(std::clamp(*base, least, most)) - long(notches) * kWheelSteps;
+  const int halfWidth = static_cast<int>(std::clamp<long>(wanted, least, most));
   aim(Place::Zoom, "wheel " + std::to_string(notches));
   zoom_.halfWidthSteps = halfWidth;
   zoom_.leave = false;

@@ -22,8 +22,7 @@
 #include <string>
 
 #include "frontend/mouse/gesture_keys.h"
-#include "platform/choice_query.h"
-#include "platform/zoom_query.h"
+#include "platform/program_view.h"
 
 namespace mouse {
 
@@ -33,8 +32,8 @@ inline constexpr int kWheelSteps = 5;
 class Gestures {
  public:
   // The zoom window: `view` is what it showed when the gesture was made.
-  void zoomPoint(Pixel p, bool dragging);
-  void zoomCommit(Pixel p);
+  void zoomPoint(const pc::ZoomView& view, Pixel p, bool dragging);
+  void zoomCommit(const pc::ZoomView& view, Pixel p);
   void zoomLeave();
   // notches > 0: turned away from the user (smaller), < 0: towards (larger).
   void zoomWheel(const pc::ZoomView& view, int notches);

@@ -6,8 +6,7 @@
 
 #include "frontend/mouse/gesture_keys.h"
 #include "platform/bios_data_area.h"
-#include "platform/choice_query.h"
-#include "platform/zoom_query.h"
+#include "platform/program_view.h"
 
 namespace frontend::sdl {
 namespace {
@@ -15,9 +14,9 @@ namespace {
 constexpr std::chrono::seconds kPointerHidesAfter{2};
 
 // The picture's pixel under a frame point (the graphics frame is the picture itself).
-mouse::Pixel picturePixel(const FramePoint& p) {
-  return {p.x * mouse::kPictureColumns / std::max(1, p.frameWidth),
-          p.y * mouse::kPictureRows / std::max(1, p.frameHeight)};
+mouse::Pixel picturePixel(const pc::ZoomView& zoom, const FramePoint& p) {
+  return {p.x * zoom.rules.columns / std::max(1, p.frameWidth),
+          p.y * zoom.rules.rows / std::max(1, p.frameHeight)};
 }
 
 // The text cell (1-based column and row) under a frame point.
@@ -71,10 +70,10 @@ void MouseInput::press(const SDL_MouseButtonEvent& button, const Window& window)
     // The second click of a double click that began elsewhere is no click of the zoom window.
     if (twice && lastPress_ != Place::Zoom) return;
     lastPress_ = Place::Zoom;
-    const mouse::Pixel pixel = picturePixel(*point);
+    const mouse::Pixel pixel = picturePixel(*zoom, *point);
     if (button.button == SDL_BUTTON_LEFT) {
-      if (twice) gestures_.zoomCommit(pixel);
-      else gestures_.zoomPoint(pixel, false);
+      if (twice) gestures_.zoomCommit(*zoom, pixel);
+      else gestures_.zoomPoint(*zoom, pixel, false);
       dragging_ = true;
     } else if (button.button == SDL_BUTTON_RIGHT) {
       gestures_.zoomLeave();
@@ -103,7 +102,8 @@ void MouseInput::move(const SDL_MouseMotionEvent& motion, const Window& window) 
     hidden_ = false;
   }
   if (!dragging_ || !(motion.state & SDL_BUTTON_LMASK) || !pointer_) return;
-  if (pc::zoomView()) gestures_.zoomPoint(picturePixel(*pointer_), true);
+  if (const auto zoom = pc::zoomView())
+    gestures_.zoomPoint(*zoom, picturePixel(*zoom, *pointer_), true);
 }
 
 void MouseInput::wheel(const SDL_MouseWheelEvent& wheel) {
@@ -141,7 +141,7 @@ std::string MouseInput::titleCoordinates() const {
   if (!pointer_ || !pointer_->inside) return {};
   const auto zoom = pc::zoomView();
   if (!zoom) return {};
-  const mouse::Pixel pixel = picturePixel(*pointer_);
+  const mouse::Pixel pixel = picturePixel(*zoom, *pointer_);
   return " - x " + coordinate(mouse::pixelReal(*zoom, pixel.x), zoom->dx) + "  y " +
          coordinate(mouse::pixelImaginary(*zoom, pixel.y), zoom->dy);
 }

@@ -2,7 +2,7 @@
 // handed (mouse::Gestures), the pointer hidden after two seconds without a move in full screen,
 // and the plane coordinates under the pointer, for the title, while the zoom window runs.
 //
-// Where the pointer acts, and how, the program's read-only queries say (pc::zoomView,
+// Where the pointer acts, and how, the program's read-only view says (pc::zoomView,
 // pc::choiceView): in the zoom window a left click or drag moves the rectangle's centre, the
 // wheel sizes it, a double click zooms, a right click leaves; in the menu and the file list a
 // click chooses, a double click loads, the wheel moves the highlight. Elsewhere the pointer does

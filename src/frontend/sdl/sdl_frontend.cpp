@@ -6,16 +6,15 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <deque>
 #include <memory>
 #include <string>
 
-#include "frontend/headless/script_player.h"
+#include "frontend/common/blink_clock.h"
+#include "frontend/common/exit_codes.h"
+#include "frontend/common/interactive_frontend.h"
 #include "frontend/render/font.h"
 #include "frontend/render/frame.h"
 #include "frontend/sdl/bell.h"
-#include "frontend/sdl/blink_clock.h"
 #include "frontend/sdl/close_question.h"
 #include "frontend/sdl/frame_worker.h"
 #include "frontend/sdl/keyboard_map.h"
@@ -24,13 +23,10 @@
 #include "frontend/sdl/title_notes.h"
 #include "frontend/sdl/window.h"
 #include "frontend/sdl/x11_errors.h"
-#include "frontend/typed_keys.h"
 #include "platform/bios_data_area.h"
 #include "platform/bios_keyboard.h"
-#include "platform/choice_query.h"
 #include "platform/machine.h"
-#include "platform/unsaved_query.h"
-#include "platform/zoom_query.h"
+#include "platform/program_view.h"
 
 namespace frontend::sdl {
 namespace {
@@ -75,9 +71,9 @@ bool isModifierKey(SDL_Keycode key) {
   }
 }
 
-class SdlFrontend final : public Frontend {
+class SdlFrontend final : public InteractiveFrontend {
  public:
-  explicit SdlFrontend(const Options& options) : player_(options.script, &fonts_) {
+  explicit SdlFrontend(const Options& options) : InteractiveFrontend(options) {
     windowOptions_.scale = options.scale;
     windowOptions_.squarePixels = options.aspect == Aspect::Square;
   }
@@ -85,19 +81,19 @@ class SdlFrontend final : public Frontend {
 
   bool start(std::string& error) override;
   bool lacksDisplay() const override { return lacksDisplay_; }
-  void keyCheck() override;
-  void idle() override;
-  void keyWait() override;
-  void pause(std::uint32_t ms) override;
   void bell() override { bell_.ring(); }
   void exiting(int code) override;
 
  private:
-  bool scriptTyping() const { return !player_.finished(); }
   // Takes every event that is waiting; a close that the user confirms ends the run.
-  void pumpEvents();
+  void pumpEvents() override;
   // Waits for window events until `until` at the latest, handling those that come.
-  void waitForEvents(Clock::time_point until);
+  void waitForEvents(Clock::time_point until) override;
+  void showWaiting() override { showNow(false); }
+  void showPausing() override { showNow(false); }
+  void showComputing(Clock::time_point now) override { showInBackground(now); }
+  mouse::Gestures& gestures() override { return mouse_.gestures(); }
+  void atKeyWait() override { notePrinter(); }
   void handle(const SDL_Event& event);
   void act(const KeyAction& action);
   // A close request: ends the run at once, or after a yes while the picture holds unsaved rows.
@@ -116,12 +112,10 @@ class SdlFrontend final : public Frontend {
   void showInBackground(Clock::time_point begin);
   void present(render::Frame& frame, bool force);
   // The next moment the picture changes by itself: a blink toggle or the end of a note.
-  Clock::time_point nextChange(Clock::time_point now) const;
+  Clock::time_point nextChange(Clock::time_point now) const override;
   void shutDown();
 
   WindowOptions windowOptions_;
-  render::Fonts fonts_;
-  headless::ScriptPlayer player_;
   bool sdlStarted_ = false;
   bool lacksDisplay_ = false;  // the last start found no display to open
   Window window_;
@@ -135,9 +129,7 @@ class SdlFrontend final : public Frontend {
   render::Frame shown_;  // in the window
   bool redrawWanted_ = false;
   Clock::duration refreshInterval_{};
-  Clock::time_point nextPresent_{};
 
-  TypedKeys typed_;
   std::vector<KeyAction> actions_;
   std::string note_;
   Clock::time_point noteEnds_{};
@@ -187,8 +179,7 @@ void SdlFrontend::shutDown() {
 }
 
 void SdlFrontend::exiting(int code) {
-  const std::size_t left = player_.tokensLeft();
-  if (left > 0) std::fprintf(stderr, "trolldyp: %zu key script tokens were not used\n", left);
+  player_.reportTokensLeft();
   if (code != 0 && window_.handle()) holdFinalScreen(code);
   shutDown();
 }
@@ -219,52 +210,6 @@ void SdlFrontend::holdFinalScreen(int code) {
         break;
       default: break;
     }
-  }
-}
-
-// --- the machine's events --------------------------------------------------------------------
-
-void SdlFrontend::keyCheck() {
-  player_.keyCheck();
-  // Called once per computed row: nothing but a look at the clock unless a present is due.
-  const Clock::time_point now = Clock::now();
-  if (now < nextPresent_) return;
-  pumpEvents();
-  showInBackground(now);
-}
-
-void SdlFrontend::idle() {
-  if (scriptTyping() && player_.wait()) return;
-  notePrinter();
-  typed_.releaseHeld(scriptTyping());
-  pumpEvents();
-  if (typed_.handGestureKey(mouse_.gestures(), scriptTyping()) || bios::keystrokesWaiting() > 0)
-    return;
-  showNow(false);
-  waitForEvents(nextChange(Clock::now()));
-  if (bios::keystrokesWaiting() == 0) showNow(false);
-}
-
-void SdlFrontend::keyWait() {
-  if (scriptTyping() && player_.wait()) return;
-  notePrinter();
-  typed_.releaseHeld(scriptTyping());
-  pumpEvents();
-  while (bios::keystrokesWaiting() == 0) {
-    if (typed_.handGestureKey(mouse_.gestures(), scriptTyping())) break;
-    showNow(false);
-    waitForEvents(nextChange(Clock::now()));
-  }
-}
-
-void SdlFrontend::pause(std::uint32_t ms) {
-  const Clock::time_point end = Clock::now() + milliseconds(ms);
-  pumpEvents();
-  // Many short pauses in a row are shown at the display's pace, not once each.
-  if (Clock::now() >= nextPresent_) showNow(false);
-  for (Clock::time_point now = Clock::now(); now < end; now = Clock::now()) {
-    waitForEvents(std::min(end, nextChange(now)));
-    showNow(false);
   }
 }
 
@@ -315,11 +260,7 @@ void SdlFrontend::handle(const SDL_Event& event) {
 
 void SdlFrontend::act(const KeyAction& action) {
   switch (action.kind) {
-    case KeyAction::Kind::Keystroke:
-      // A key typed on the keyboard wins over the keys of a pointer gesture still waiting.
-      mouse_.gestures().cancel();
-      typed_.deliver(action.keystroke, scriptTyping());
-      break;
+    case KeyAction::Kind::Keystroke: typeKey(action.keystroke); break;
     case KeyAction::Kind::ToggleScrollLock: bios::toggleScrollLock(); break;
     case KeyAction::Kind::ToggleFullScreen: window_.toggleFullScreen(); break;
     case KeyAction::Kind::Screenshot: takeScreenshot(); break;
@@ -327,12 +268,13 @@ void SdlFrontend::act(const KeyAction& action) {
 }
 
 void SdlFrontend::confirmClose() {
-  if (!pc::pictureUnsaved()) throw pc::ExitRequest{0};
+  if (!pc::pictureUnsaved()) throw pc::ExitRequest{exitcode::kDone};
   if (shown_.width == 0)
     render::renderFrame(pc::machine(), fonts_, blink_.phase(Clock::now()), shown_);
   // The question takes every event while it shows: the pointer must show for its answers.
   mouse_.questionOpens();
-  if (askBeforeClosing(window_, shown_, fonts_, bda::videoMode() == 7)) throw pc::ExitRequest{0};
+  if (askBeforeClosing(window_, shown_, fonts_, bda::videoMode() == 7))
+    throw pc::ExitRequest{exitcode::kDone};
   // No: the window shows the screen again, as it was.
   window_.present(shown_.width, shown_.height, shown_.rgb.data());
 }
@@ -385,14 +327,14 @@ void SdlFrontend::showNow(bool force) {
   const Clock::time_point begin = Clock::now();
   render::renderFrame(pc::machine(), fonts_, blink_.phase(begin), frame_);
   present(frame_, force);
-  nextPresent_ = Clock::now() + refreshInterval_;
+  nextShow_ = Clock::now() + refreshInterval_;
 }
 
 void SdlFrontend::showInBackground(Clock::time_point begin) {
   if (worker_->collect(frame_)) present(frame_, false);
   worker_->submit(pc::machine(), blink_.phase(begin));
   const Clock::time_point end = Clock::now();
-  nextPresent_ = end + std::max(refreshInterval_, (end - begin) * kPresentTimeShare);
+  nextShow_ = end + std::max(refreshInterval_, (end - begin) * kPresentTimeShare);
 }
 
 Clock::time_point SdlFrontend::nextChange(Clock::time_point now) const {

@@ -1,6 +1,7 @@
 // Turns the bytes a terminal sends for keys into the PC's keystrokes: BIOS keystroke words (scan
-// code high byte, character low byte) with the scan codes of a standard US keyboard, as the
-// window maps its keys (frontend/sdl/keyboard_map.h), plus the terminal's own keys.
+// code high byte, character low byte) with the scan codes of a standard US keyboard, from the
+// key catalogue's rows (frontend/common/key_catalogue.h) as the window's keys are, plus the
+// terminal's own keys.
 //
 // Understood: UTF-8 characters (mapped to code page 865; others are dropped); control bytes as
 // the PC's Ctrl-letters (Ctrl-C and Ctrl-Z included), Enter, Tab and Backspace; the xterm, VT220,

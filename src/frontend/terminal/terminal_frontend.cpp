@@ -2,18 +2,15 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <deque>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "frontend/headless/script_player.h"
+#include "frontend/common/blink_clock.h"
+#include "frontend/common/exit_codes.h"
+#include "frontend/common/interactive_frontend.h"
 #include "frontend/render/font.h"
 #include "frontend/render/frame.h"
-#include "frontend/sdl/blink_clock.h"
 #include "frontend/terminal/cell_screen.h"
 #include "frontend/terminal/colours.h"
 #include "frontend/terminal/key_decoder.h"
@@ -21,12 +18,9 @@
 #include "frontend/terminal/terminal_mouse.h"
 #include "frontend/terminal/terminal_query.h"
 #include "frontend/terminal/tty.h"
-#include "frontend/typed_keys.h"
 #include "platform/bios_data_area.h"
 #include "platform/bios_keyboard.h"
-#include "platform/choice_query.h"
 #include "platform/machine.h"
-#include "platform/zoom_query.h"
 
 namespace frontend::terminal {
 namespace {
@@ -38,23 +32,31 @@ constexpr Clock::duration kFrameInterval =
     std::chrono::duration_cast<Clock::duration>(std::chrono::seconds(1)) / kFramesPerSecond;
 constexpr Clock::duration kPictureInterval =
     std::chrono::duration_cast<Clock::duration>(std::chrono::seconds(1)) / kPicturesPerSecond;
-// Keys typed while the key script still types wait here, as many as the keyboard buffer holds.
-class TerminalFrontend final : public Frontend {
+
+class TerminalFrontend final : public InteractiveFrontend {
  public:
-  explicit TerminalFrontend(const Options& options)
-      : scriptTokens_(options.script), player_(options.script, &fonts_) {}
+  explicit TerminalFrontend(const Options& options) : InteractiveFrontend(options) {}
   ~TerminalFrontend() override { tty::close(); }
 
   bool start(std::string& error) override;
-  void keyCheck() override;
-  void idle() override;
-  void keyWait() override;
-  void pause(std::uint32_t ms) override;
   void bell() override { tty::write("\a"); }
   void exiting(int code) override;
 
  private:
-  bool scriptTyping() const { return !player_.finished(); }
+  void pumpEvents() override {
+    takeInput(std::nullopt);
+    checkSignal();
+  }
+  void waitForEvents(Clock::time_point until) override {
+    takeInput(until);
+    checkSignal();
+  }
+  void showWaiting() override { show(Clock::now(), true); }
+  void showPausing() override {
+    if (Clock::now() >= nextShow_) show(Clock::now(), false);
+  }
+  void showComputing(Clock::time_point now) override { show(now, false); }
+  mouse::Gestures& gestures() override { return mouse_.gestures(); }
   // Ends the run after a signal from outside or a lost terminal.
   void checkSignal();
   // Takes what the terminal has sent, waiting until `until` at the latest for the first byte.
@@ -65,25 +67,20 @@ class TerminalFrontend final : public Frontend {
   // key (rather than computing).
   void show(Clock::time_point now, bool waiting);
   // The next moment the screen changes by itself (a blink toggle), or a lone Esc is due.
-  Clock::time_point nextChange(Clock::time_point now) const;
+  Clock::time_point nextChange(Clock::time_point now) const override;
 
-  std::vector<headless::ScriptToken> scriptTokens_;
-  render::Fonts fonts_;
-  headless::ScriptPlayer player_;
   ColourDepth depth_ = ColourDepth::Ansi16;
   std::unique_ptr<Painter> painter_;
   std::unique_ptr<PictureView> picture_;
   TerminalAnswers answers_;
   KeyDecoder decoder_;
   TerminalMouse mouse_;
-  sdl::BlinkClock blink_;
+  BlinkClock blink_;
   tty::Size size_;
   bool graphicsShown_ = false;
   bool needsClear_ = true;
-  Clock::time_point nextFrame_{};
   Clock::time_point nextPicture_{};
   std::optional<bool> titleScrollLock_;
-  TypedKeys typed_;
   std::vector<InputEvent> events_;
   render::Frame frame_;
   std::string out_;
@@ -91,7 +88,7 @@ class TerminalFrontend final : public Frontend {
 
 bool TerminalFrontend::start(std::string& error) {
   // The fonts serve {snap} tokens of the key script and the picture's frames.
-  if (headless::ScriptPlayer::needsFonts(scriptTokens_)) {
+  if (scriptNeedsFonts()) {
     auto fonts = render::loadFonts(error);
     if (!fonts) return false;
     fonts_ = std::move(*fonts);
@@ -112,61 +109,11 @@ bool TerminalFrontend::start(std::string& error) {
 
 void TerminalFrontend::exiting(int) {
   tty::close();
-  const std::size_t left = player_.tokensLeft();
-  if (left > 0) std::fprintf(stderr, "trolldyp: %zu key script tokens were not used\n", left);
+  player_.reportTokensLeft();
 }
 
 void TerminalFrontend::checkSignal() {
-  if (const int signal = tty::pendingSignal()) throw pc::ExitRequest{128 + signal};
-}
-
-// --- the machine's events --------------------------------------------------------------------
-
-void TerminalFrontend::keyCheck() {
-  player_.keyCheck();
-  const Clock::time_point now = Clock::now();
-  if (now < nextFrame_) return;
-  takeInput(std::nullopt);
-  checkSignal();
-  show(now, false);
-}
-
-void TerminalFrontend::idle() {
-  if (scriptTyping() && player_.wait()) return;
-  typed_.releaseHeld(scriptTyping());
-  takeInput(std::nullopt);
-  checkSignal();
-  if (typed_.handGestureKey(mouse_.gestures(), scriptTyping()) || bios::keystrokesWaiting() > 0)
-    return;
-  show(Clock::now(), true);
-  takeInput(nextChange(Clock::now()));
-  checkSignal();
-  if (bios::keystrokesWaiting() == 0) show(Clock::now(), true);
-}
-
-void TerminalFrontend::keyWait() {
-  if (scriptTyping() && player_.wait()) return;
-  typed_.releaseHeld(scriptTyping());
-  takeInput(std::nullopt);
-  checkSignal();
-  while (bios::keystrokesWaiting() == 0) {
-    if (typed_.handGestureKey(mouse_.gestures(), scriptTyping())) break;
-    show(Clock::now(), true);
-    takeInput(nextChange(Clock::now()));
-    checkSignal();
-  }
-}
-
-void TerminalFrontend::pause(std::uint32_t ms) {
-  const Clock::time_point end = Clock::now() + milliseconds(ms);
-  takeInput(std::nullopt);
-  checkSignal();
-  if (Clock::now() >= nextFrame_) show(Clock::now(), false);
-  for (Clock::time_point now = Clock::now(); now < end; now = Clock::now()) {
-    takeInput(std::min(end, nextChange(now)));
-    checkSignal();
-    if (Clock::now() >= nextFrame_) show(Clock::now(), false);
-  }
+  if (const int signal = tty::pendingSignal()) throw pc::ExitRequest{exitcode::afterSignal(signal)};
 }
 
 // --- input -----------------------------------------------------------------------------------
@@ -199,11 +146,7 @@ void TerminalFrontend::takeInput(std::optional<Clock::time_point> until) {
 
 void TerminalFrontend::act(const InputEvent& event) {
   switch (event.kind) {
-    case InputEvent::Kind::Keystroke:
-      // A key typed wins over the keys of a mouse gesture still waiting.
-      mouse_.gestures().cancel();
-      typed_.deliver(event.keystroke, scriptTyping());
-      break;
+    case InputEvent::Kind::Keystroke: typeKey(event.keystroke); break;
     case InputEvent::Kind::Mouse:
       mouse_.report(
           event.mouse,
@@ -254,7 +197,7 @@ void TerminalFrontend::show(Clock::time_point now, bool waiting) {
                     out_);
   }
   if (!out_.empty()) tty::write(out_);
-  nextFrame_ = Clock::now() + kFrameInterval;
+  nextShow_ = Clock::now() + kFrameInterval;
 }
 
 Clock::time_point TerminalFrontend::nextChange(Clock::time_point now) const {

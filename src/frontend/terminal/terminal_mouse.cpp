@@ -3,8 +3,7 @@
 #include <algorithm>
 
 #include "frontend/mouse/gesture_keys.h"
-#include "platform/choice_query.h"
-#include "platform/zoom_query.h"
+#include "platform/program_view.h"
 
 namespace frontend::terminal {
 namespace {
@@ -19,14 +18,15 @@ constexpr int kRight = 2;
 
 }  // namespace
 
-mouse::Pixel cellPixel(int column, int row, const PictureGeometry& picture) {
+mouse::Pixel cellPixel(const pc::ZoomRules& rules, int column, int row,
+                       const PictureGeometry& picture) {
   const int columns = std::max(1, picture.columns);
   const int rows = std::max(1, picture.rows);
   // The middle of the cell.
-  const long x = (2L * (column - 1) + 1) * mouse::kPictureColumns / (2L * columns);
-  const long y = (2L * (row - 1) + 1) * mouse::kPictureRows / (2L * rows);
-  return mouse::clampToPicture({static_cast<int>(std::clamp<long>(x, -1, mouse::kPictureColumns)),
-                                static_cast<int>(std::clamp<long>(y, -1, mouse::kPictureRows))});
+  const long x = (2L * (column - 1) + 1) * rules.columns / (2L * columns);
+  const long y = (2L * (row - 1) + 1) * rules.rows / (2L * rows);
+  return mouse::clampToPicture(rules, {static_cast<int>(std::clamp<long>(x, -1, rules.columns)),
+                                       static_cast<int>(std::clamp<long>(y, -1, rules.rows))});
 }
 
 void TerminalMouse::report(const MouseReport& report, const PictureGeometry& picture,
@@ -47,7 +47,7 @@ void TerminalMouse::report(const MouseReport& report, const PictureGeometry& pic
   }
   if (code & kMoveBit) {
     if (dragging_ && button == kLeft && zoom)
-      gestures_.zoomPoint(cellPixel(report.column, report.row, picture), true);
+      gestures_.zoomPoint(*zoom, cellPixel(zoom->rules, report.column, report.row, picture), true);
     return;
   }
   const Place place = zoom ? Place::Zoom : choice ? Place::Choice : Place::None;
@@ -62,10 +62,10 @@ void TerminalMouse::report(const MouseReport& report, const PictureGeometry& pic
     lastPress_ = twice ? Clock::time_point{} : now;
   }
   if (zoom) {
-    const mouse::Pixel pixel = cellPixel(report.column, report.row, picture);
+    const mouse::Pixel pixel = cellPixel(zoom->rules, report.column, report.row, picture);
     if (button == kLeft) {
-      if (twice) gestures_.zoomCommit(pixel);
-      else gestures_.zoomPoint(pixel, false);
+      if (twice) gestures_.zoomCommit(*zoom, pixel);
+      else gestures_.zoomPoint(*zoom, pixel, false);
       dragging_ = true;
     } else if (button == kRight) {
       gestures_.zoomLeave();

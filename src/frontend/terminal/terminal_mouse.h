@@ -37,7 +37,9 @@ class TerminalMouse {
   Clock::time_point lastPress_{};
 };
 
-// The picture's pixel under a terminal cell (1-based), clamped to the picture.
-mouse::Pixel cellPixel(int column, int row, const PictureGeometry& picture);
+// The picture's pixel under a terminal cell (1-based), clamped to the picture of the zoom
+// window's rules.
+mouse::Pixel cellPixel(const pc::ZoomRules& rules, int column, int row,
+                       const PictureGeometry& picture);
 
 }  // namespace frontend::terminal
