@@ -9,6 +9,7 @@
 #include "files/bit_stream.h"
 #include "files/lzw.h"
 #include "files/picture_file.h"
+#include "host/folder_drive.h"
 #include "picture/picture.h"
 #include "platform/machine.h"
 
@@ -67,16 +68,18 @@ struct Cursor {
 
 struct Setup {
   Setup() {
-    pc::boot(pc::MachineConfig{});
     char pattern[] = "/tmp/trolldyp-bench-XXXXXX";
-    if (!mkdtemp(pattern) || allocatePictureRows() != 0 || lzwInit(13, 100000) != 0) std::abort();
+    if (!mkdtemp(pattern)) std::abort();
     directory = pattern;
-    std::filesystem::current_path(directory);
+    pc::MachineConfig config;
+    config.drive = host::FolderDrive::open(directory.string());
+    if (!config.drive) std::abort();
+    pc::boot(config);
+    if (allocatePictureRows() != 0 || lzwInit(13, 100000) != 0) std::abort();
     computeDefaultPicture();
   }
   ~Setup() {
     lzwFree();
-    std::filesystem::current_path("/");
     std::filesystem::remove_all(directory);
   }
   std::filesystem::path directory;
@@ -96,8 +99,8 @@ void writeBody() {
 void BM_EncodePicture(benchmark::State& state) {
   setup();
   for (auto _ : state) writeBody();
-  state.counters["bodyBytes"] =
-      static_cast<double>(std::filesystem::file_size("BENCH.TDP") - kBodyOffset);
+  state.counters["bodyBytes"] = static_cast<double>(
+      std::filesystem::file_size(setup().directory / "BENCH.TDP") - kBodyOffset);
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * kPictureRows * kRowBytes);
 }
 BENCHMARK(BM_EncodePicture)->Unit(benchmark::kMillisecond);

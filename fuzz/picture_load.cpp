@@ -63,11 +63,11 @@ bool holdsValues(const FileHeader& h) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  pc::boot(pc::MachineConfig{});
+  fuzzDrive()->clear();
+  pc::boot(fuzzMachine());
   resetProgram();
   if (allocatePictureRows() != 0 || allocatePackedRowBuffer() != 0 || lzwInit(13, 100000) != 0)
     std::abort();
-  dos::holdFilesInMemory(true);
   fuzzPutFile("FUZZ.TDP", data, size);
   markPicture();
   showStatus();

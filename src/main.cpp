@@ -24,9 +24,10 @@
 #include "frontend/headless/headless_frontend.h"
 #include "frontend/sdl/sdl_frontend.h"
 #include "frontend/terminal/terminal_frontend.h"
+#include "host/desktop_folder.h"
+#include "numeric/extended.h"
 #include "picture/kernel_choice.h"
 #include "picture/row_engine.h"
-#include "platform/desktop_folder.h"
 #include "platform/machine.h"
 #include "shell/program.h"
 #include "tools/tools.h"
@@ -107,12 +108,14 @@ std::optional<int> parseCommandLine(int argc, char** argv, Settings& settings) {
       "option\n"
       "or key script, 3 when a --display none run's key script is used up while the program "
       "waits,\n128 + the signal after a signal ended a terminal run.");
-  // The second line names the escape-time kernel this processor computes pictures with.
+  // The second line names the escape-time kernel this processor computes pictures with, the third
+  // the extended arithmetic of this build (the x87 unit, or its software equal).
   app.set_version_flag("--version",
                        std::string("trolldyp ") + TROLLDYP_VERSION + "\nkernel " +
                            kernelName(kernelSettings().kind) + ", cycle detection " +
-                           (kernelSettings().cycles ? "on" : "off"),
-                       "Print the version and the escape-time kernel, and exit");
+                           (kernelSettings().cycles ? "on" : "off") + "\narithmetic " +
+                           numeric::kExtArithmetic,
+                       "Print the version, the escape-time kernel and the arithmetic, and exit");
 
   std::string display = "auto";
   std::string keys;
@@ -269,8 +272,10 @@ int main(int argc, char** argv) {
   if (const std::optional<int> code = parseCommandLine(argc, argv, settings)) return *code;
 
   std::string error;
-  if (settings.desktop && !pc::enterWorkingFolder(pc::desktopFolder(), error))
-    printError(error + "; working in the current directory");
+  if (settings.desktop) {
+    settings.machine.drive = host::openWorkingFolder(host::desktopFolder(), error);
+    if (!settings.machine.drive) printError(error + "; working in the current directory");
+  }
   std::unique_ptr<frontend::Frontend> shown = openFrontend(settings.frontend, error);
   if (!shown) {
     printError(error);

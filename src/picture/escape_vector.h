@@ -87,3 +87,7 @@ int escapeRowAvx2(const RowWindow& window, double ci, std::uint8_t* colours,
 int escapeRowAvx512(const RowWindow& window, double ci, std::uint8_t* colours,
                     const std::atomic<bool>* cancel, RowPixels& pixels,
                     const KernelSettings& settings, KernelStats& stats);
+// The same in NEON on arm64 (two lanes a vector), escape_vector_neon.cpp.
+int escapeRowNeon(const RowWindow& window, double ci, std::uint8_t* colours,
+                  const std::atomic<bool>* cancel, RowPixels& pixels,
+                  const KernelSettings& settings, KernelStats& stats);

@@ -6,12 +6,14 @@
 #include <cstring>
 #include <mutex>
 
+#include "numeric/extended.h"
+
 namespace {
 
 // The module's state: the settings in use, once read from the environment.
 struct KernelChoiceState {
   std::once_flag read;
-  std::atomic<KernelKind> kind{KernelKind::X87};
+  std::atomic<KernelKind> kind{kScalarKernel};
   std::atomic<bool> cycles{true};
   std::atomic<FallbackMode> fallback{FallbackMode::Normal};
 };
@@ -28,12 +30,14 @@ void readEnvironment() {
       if (kernelAvailable(k)) {
         kind = k;
       } else {
-        std::fprintf(stderr, "trolldyp: this processor has no %s; using the %s kernel\n", wanted,
-                     kernelName(kind));
+        std::fprintf(stderr, "trolldyp: this build or processor has no %s; using the %s kernel\n",
+                     wanted, kernelName(kind));
       }
     }
     if (!known)
-      std::fprintf(stderr, "trolldyp: TROLLDYP_KERNEL=%s is not x87, avx2 or avx512; using %s\n",
+      std::fprintf(stderr,
+                   "trolldyp: TROLLDYP_KERNEL=%s is not x87, avx2, avx512, neon or portable; "
+                   "using %s\n",
                    wanted, kernelName(kind));
   }
   state.kind.store(kind, std::memory_order_relaxed);
@@ -59,24 +63,46 @@ void setKernelSettings(const KernelSettings& settings) {
 }
 
 std::span<const KernelKind> allKernels() {
-  static constexpr KernelKind kAll[] = {KernelKind::X87, KernelKind::Avx2, KernelKind::Avx512};
+  static constexpr KernelKind kAll[] = {KernelKind::X87, KernelKind::Avx2, KernelKind::Avx512,
+                                        KernelKind::Neon, KernelKind::Portable};
   return kAll;
 }
 
 bool kernelAvailable(KernelKind kind) {
   switch (kind) {
-    case KernelKind::X87: return true;
-    case KernelKind::Avx2: return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+    case KernelKind::X87:
+#ifdef TROLLDYP_X87_EXTENDED
+      return true;
+#else
+      return false;
+#endif
+    case KernelKind::Avx2:
+#if defined(__x86_64__)
+      return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+#else
+      return false;
+#endif
     case KernelKind::Avx512:
+#if defined(__x86_64__)
       return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq");
+#else
+      return false;
+#endif
+    case KernelKind::Neon:
+#if defined(__aarch64__)
+      return true;
+#else
+      return false;
+#endif
+    case KernelKind::Portable: return true;
   }
   return false;
 }
 
 KernelKind bestKernel() {
-  if (kernelAvailable(KernelKind::Avx512)) return KernelKind::Avx512;
-  if (kernelAvailable(KernelKind::Avx2)) return KernelKind::Avx2;
-  return KernelKind::X87;
+  for (KernelKind kind : {KernelKind::Avx512, KernelKind::Avx2, KernelKind::Neon})
+    if (kernelAvailable(kind)) return kind;
+  return kScalarKernel;
 }
 
 const char* kernelName(KernelKind kind) {
@@ -84,6 +110,8 @@ const char* kernelName(KernelKind kind) {
     case KernelKind::X87: return "x87";
     case KernelKind::Avx2: return "avx2";
     case KernelKind::Avx512: return "avx512";
+    case KernelKind::Neon: return "neon";
+    case KernelKind::Portable: return "portable";
   }
   return "?";
 }

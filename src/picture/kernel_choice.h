@@ -1,17 +1,28 @@
 // Which escape-time kernel computes the picture's rows, and whether the kernels detect cycles.
 //
 // Every kernel gives bit for bit the per-point kernel's counts (escape_iteration.h); they differ
-// only in speed. The x87 kernel runs everywhere; the vector kernels need AVX2 with FMA, or
-// AVX-512 (F and DQ), and are chosen at run time from what the processor has. The choice can be
-// forced with TROLLDYP_KERNEL=x87|avx2|avx512 (a kernel the processor lacks gives one line on
-// standard error and the best kernel it has), and cycle detection switched off with
+// only in speed. The portable kernel (the per-point loop over the picture's extended type) runs
+// everywhere; the x87 kernel where that type is the x87 unit; the vector kernels need AVX2 with
+// FMA or AVX-512 (F and DQ) on x86, chosen at run time from what the processor has, or NEON on
+// arm64, which every arm64 processor has. The choice can be forced with
+// TROLLDYP_KERNEL=x87|avx2|avx512|neon|portable (a kernel this build or processor lacks gives one
+// line on standard error and the best kernel it has), and cycle detection switched off with
 // TROLLDYP_CYCLES=0, both read once, at the first use.
 #pragma once
 
 #include <cstdint>
 #include <span>
 
-enum class KernelKind : std::uint8_t { X87, Avx2, Avx512 };
+#include "numeric/extended.h"
+
+enum class KernelKind : std::uint8_t { X87, Avx2, Avx512, Neon, Portable };
+
+// The scalar kernel of this build: the x87 kernel where the extended type is the x87 unit.
+#ifdef TROLLDYP_X87_EXTENDED
+inline constexpr KernelKind kScalarKernel = KernelKind::X87;
+#else
+inline constexpr KernelKind kScalarKernel = KernelKind::Portable;
+#endif
 
 // How the vector kernels treat the exact x87 step, for testing each path on its own.
 enum class FallbackMode : std::uint8_t {
@@ -21,7 +32,7 @@ enum class FallbackMode : std::uint8_t {
 };
 
 struct KernelSettings {
-  KernelKind kind = KernelKind::X87;
+  KernelKind kind = kScalarKernel;
   bool cycles = true;  // exact cycle detection (a repeating pair ends the pixel at maxIter)
   FallbackMode fallback = FallbackMode::Normal;
 };

@@ -1,5 +1,6 @@
 #include "platform/bios_printer.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -37,8 +38,16 @@ std::uint8_t printCharacter(std::uint16_t printer, std::uint8_t character) {
   pc::PrinterPort& port = m.printer;
   if (port.failed) return kPrinterFailed;
   if (!port.file) {
+    // A relative path is a file of the drive's host folder (the current directory by default).
     errno = 0;
-    port.file = std::fopen(port.path.c_str(), "ab");
+    const int fd = ::openat(m.drive->hostFolder().fd(), port.path.c_str(),
+                            O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+    port.file = fd >= 0 ? ::fdopen(fd, "ab") : nullptr;
+    if (fd >= 0 && !port.file) {
+      const int error = errno;
+      ::close(fd);
+      errno = error;
+    }
     if (!port.file) {
       giveUp(port, errno ? errno : EIO);
       return kPrinterFailed;

@@ -1,5 +1,6 @@
 // The printer BIOS, INT 17h, for the first printer (LPT1): every byte printed is appended to the
-// machine's printer file (`--printer`, default LPT1.PRN), which is created at the first byte.
+// machine's printer file (`--printer`, default LPT1.PRN), which is created at the first byte; a
+// relative path names a file of the drive's host folder (host::Drive::hostFolder).
 //
 // The printer always answers "selected, not busy" (status 90h). A printer file that cannot be
 // written gives one warning on standard error; its bytes are dropped, the status then reports an

@@ -1,18 +1,16 @@
-// DOS file handles over host files of the current directory, and the idle interrupt.
+// DOS file handles over the files of the machine's drive, and the idle interrupt.
 #include "platform/dos.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 
+#include "host/drive.h"
 #include "platform/bios_keyboard.h"
 #include "platform/cp865.h"
 #include "platform/diagnostics.h"
-#include "platform/dos_memory.h"
 #include "platform/dos_temporaries.h"
 #include "platform/machine.h"
 
@@ -64,40 +62,25 @@ std::uint16_t errorOf(int hostError) {
   }
 }
 
-// Opens a host file without blocking on whatever it turns out to be, makes sure it is a regular
-// file, and puts it in the handle slot. Host reads and writes go straight to the descriptor; the
-// FILE* only owns it, so it never holds buffered data.
-// A handle that may write never goes through a symbolic link: a link in the directory could
-// otherwise make a save overwrite a file anywhere on the host.
-Result attach(pc::Machine& m, std::uint16_t handle, const std::string& hostName, int flags,
-              std::uint8_t access) {
-  if (access != 0) flags |= O_NOFOLLOW;
-  const int fd = ::open(hostName.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
-  if (fd < 0) return failure(errorOf(errno));
-  struct stat info {};
-  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    ::close(fd);
-    return failure(kAccessDenied);
-  }
-  // Back to blocking transfers (a no-op for regular files on most systems, but explicit).
-  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  const char* mode = access == 0 ? "rb" : access == 1 ? "wb" : "r+b";
-  std::FILE* file = fdopen(fd, mode);
-  if (!file) {
-    const int error = errno;
-    ::close(fd);
-    return failure(errorOf(error));
-  }
-  std::setvbuf(file, nullptr, _IONBF, 0);
+host::Access accessOf(std::uint8_t access) {
+  return access == 0   ? host::Access::Read
+         : access == 1 ? host::Access::Write
+                       : host::Access::ReadWrite;
+}
+
+// Opens a file of the drive and puts it in the handle slot. The drive opens regular files only,
+// and never through a symbolic link for writing.
+Result attach(pc::Machine& m, std::uint16_t handle, const std::string& hostName,
+              host::Creation creation, std::uint8_t access) {
+  std::unique_ptr<host::DriveFile> file = m.drive->open(hostName, accessOf(access), creation);
+  if (!file) return failure(errorOf(errno));
   pc::DosFile& slot = m.files[handle];
   slot.open = true;
-  slot.host = file;
-  slot.hostPath = hostName;
+  slot.file = std::move(file);
+  slot.hostName = hostName;
   slot.access = access;
   return success(handle);
 }
-
-int descriptorOf(const pc::DosFile& file) { return fileno(file.host); }
 
 // --- the file functions (logged by the entry points below) ---------------------------------------
 
@@ -108,17 +91,16 @@ Result createFileCall(std::string_view name) {
   if (!dosName) return failure(kPathNotFound);
   const auto handle = freeHandle(m);
   if (!handle) return failure(kTooManyOpenFiles);
-  if (memory::active()) return memory::open(m, *handle, *dosName, 2, true);
   bool directoryInTheWay = false;
   for (const DirectoryEntry& entry : listDirectory()) {
     if (entry.dosName != *dosName) continue;
-    if (!entry.directory) return attach(m, *handle, entry.hostName, O_RDWR | O_TRUNC, 2);
+    if (!entry.directory) return attach(m, *handle, entry.hostName, host::Creation::Truncate, 2);
     directoryInTheWay = true;
   }
   if (directoryInTheWay) return failure(kAccessDenied);
-  // A new file: O_EXCL so that nothing that appeared meanwhile (or a pipe the listing leaves out)
-  // is written through.
-  const Result made = attach(m, *handle, cp865::toUtf8(*dosName), O_RDWR | O_CREAT | O_EXCL, 2);
+  // A new file, made only when the name is free, so that nothing that appeared meanwhile (or a
+  // pipe the listing leaves out) is written through.
+  const Result made = attach(m, *handle, cp865::toUtf8(*dosName), host::Creation::New, 2);
   if (!made.ok() && made.error == kFileNotFound) return failure(kPathNotFound);
   return made;
 }
@@ -132,24 +114,16 @@ Result openFileCall(std::string_view name, std::uint8_t access) {
   if (!dosName) return failure(kPathNotFound);
   const auto handle = freeHandle(m);
   if (!handle) return failure(kTooManyOpenFiles);
-  if (memory::active())
-    return memory::holds(*dosName) ? memory::open(m, *handle, *dosName, mode, false)
-                                   : failure(kFileNotFound);
   const auto hostName = findHostFile(*dosName);
   if (!hostName) return failure(kFileNotFound);
-  const int flags = mode == 0 ? O_RDONLY : mode == 1 ? O_WRONLY : O_RDWR;
-  return attach(m, *handle, *hostName, flags, mode);
+  return attach(m, *handle, *hostName, host::Creation::None, mode);
 }
 
 // INT 21h AH=3Eh: close a file handle.
 Result closeFileCall(std::uint16_t handle) {
   pc::DosFile* file = openFileOf(countCall(kClose), handle);
   if (!file) return failure(kInvalidHandle);
-  if (!file->host) {
-    *file = pc::DosFile{};
-    return success(0);
-  }
-  const bool closed = std::fclose(file->host) == 0;
+  const bool closed = file->file->close();
   *file = pc::DosFile{};
   return closed ? success(0) : failure(kAccessDenied);
 }
@@ -159,11 +133,10 @@ Result readFileCall(std::uint16_t handle, void* buffer, std::uint16_t count) {
   pc::DosFile* file = openFileOf(countCall(kRead), handle);
   if (!file) return failure(kInvalidHandle);
   if (file->access == 1) return failure(kAccessDenied);
-  if (!file->host) return memory::read(*file, handle, buffer, count);
   auto* out = static_cast<unsigned char*>(buffer);
   std::size_t done = 0;
   while (done < count) {
-    const ssize_t got = ::read(descriptorOf(*file), out + done, count - done);
+    const long got = file->file->read(out + done, count - done);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) return failure(kAccessDenied);
     if (got == 0) break;
@@ -177,11 +150,10 @@ Result writeFileCall(std::uint16_t handle, const void* buffer, std::uint16_t cou
   pc::DosFile* file = openFileOf(countCall(kWrite), handle);
   if (!file) return failure(kInvalidHandle);
   if (file->access == 0) return failure(kAccessDenied);
-  if (!file->host) return memory::write(*file, handle, buffer, count);
   const auto* in = static_cast<const unsigned char*>(buffer);
   std::size_t done = 0;
   while (done < count) {
-    const ssize_t put = ::write(descriptorOf(*file), in + done, count - done);
+    const long put = file->file->write(in + done, count - done);
     if (put < 0 && errno == EINTR) continue;
     if (put < 0) {
       // A full disk takes fewer bytes without an error, as DOS reports it; other host errors
@@ -199,24 +171,18 @@ Result writeFileCall(std::uint16_t handle, const void* buffer, std::uint16_t cou
 Result seekFileCall(std::uint16_t handle, std::int32_t offset, std::uint8_t origin) {
   pc::DosFile* file = openFileOf(countCall(kSeek), handle);
   if (!file) return failure(kInvalidHandle);
-  if (!file->host) return memory::seek(*file, handle, offset, origin);
-  const int fd = descriptorOf(*file);
   std::int64_t base = 0;
   std::int64_t distance = offset;
   switch (origin) {
     case 0: distance = static_cast<std::uint32_t>(offset); break;
-    case 1: base = ::lseek(fd, 0, SEEK_CUR); break;
-    case 2: {
-      struct stat info {};
-      base = fstat(fd, &info) == 0 ? info.st_size : -1;
-      break;
-    }
+    case 1: base = file->file->position(); break;
+    case 2: base = file->file->size(); break;
     default: return failure(kInvalidFunction);
   }
   if (base < 0) return failure(kAccessDenied);
   const std::int64_t position = base + distance;
   if (position < 0 || position > 0xFFFFFFFFll) return failure(kInvalidFunction);
-  if (::lseek(fd, static_cast<off_t>(position), SEEK_SET) < 0) return failure(kAccessDenied);
+  if (file->file->seek(position) < 0) return failure(kAccessDenied);
   return success(static_cast<std::uint32_t>(position));
 }
 
@@ -225,23 +191,19 @@ Result createTemporaryFileCall(std::string& name) {
   pc::Machine& m = countCall(kCreateTemporary);
   const auto handle = freeHandle(m);
   if (!handle) return failure(kTooManyOpenFiles);
-  static std::uint32_t counter = 0;
   for (int attempt = 0; attempt < 100; ++attempt) {
     // As DOS does, a name made of the time, here mixed with the process and a count.
     const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
     const std::uint32_t mixed = static_cast<std::uint32_t>(now) * 2654435761u ^
-                                static_cast<std::uint32_t>(::getpid()) << 12 ^ ++counter;
+                                static_cast<std::uint32_t>(::getpid()) << 12 ^
+                                ++m.dosState.temporariesMade;
     char candidate[9];
     std::snprintf(candidate, sizeof candidate, "%08X", static_cast<unsigned>(mixed));
     if (findHostFile(candidate)) continue;
-    if (memory::active()) {
-      name = candidate;
-      return memory::open(m, *handle, candidate, 2, true);
-    }
-    const Result made = attach(m, *handle, candidate, O_RDWR | O_CREAT | O_EXCL, 2);
+    const Result made = attach(m, *handle, candidate, host::Creation::New, 2);
     if (!made.ok() && errno == EEXIST) continue;
     if (!made.ok()) return made;
-    noteTemporary(candidate);
+    noteTemporary(m, candidate);
     name = candidate;
     return made;
   }
@@ -252,8 +214,7 @@ Result createTemporaryFileCall(std::string& name) {
 Result commitFileCall(std::uint16_t handle) {
   pc::DosFile* file = openFileOf(countCall(kCommit), handle);
   if (!file) return failure(kInvalidHandle);
-  if (!file->host) return success(0);
-  return ::fsync(descriptorOf(*file)) == 0 ? success(0) : failure(kAccessDenied);
+  return file->file->sync() ? success(0) : failure(kAccessDenied);
 }
 
 // A call's result for the log: its value, or the DOS error.
@@ -352,12 +313,6 @@ void idle() {
   if (bios::keystrokesWaiting() == 0) throw pc::ExitRequest{3};
 }
 
-void closeAllFiles() {
-  for (pc::DosFile& file : pc::machine().files) {
-    if (file.open && file.host) std::fclose(file.host);
-    file = pc::DosFile{};
-  }
-  removeTemporaries();
-}
+void closeAllFiles() { closeFilesOf(pc::machine()); }
 
 }  // namespace dos

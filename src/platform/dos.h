@@ -1,20 +1,22 @@
 // DOS, INT 21h file functions and the idle interrupt INT 28h.
 //
-// Files live in the process's current directory, which stands for the DOS current directory.
+// Files live on the machine's drive (pc::Machine::drive: a host folder, by default the process's
+// current directory when the machine was booted, or a folder in memory), which stands for the DOS
+// current directory; the DOS reaches files through the drive only.
 // DOS names are 8.3 in code page 865: the name part is cut to 8 characters and the extension to 3,
 // as DOS does, and upper-cased with the code page 865 table (æ ø å become Æ Ø Å). A name with a
 // path separator (\ or /), a drive ("B:"), an empty name part, more than one dot, or a character
 // DOS refuses (controls, blank, " * + , : ; < = > ? [ ] |) is refused with error 3 and touches
-// nothing; nothing outside the current directory can be reached. Lookups match host files
+// nothing; nothing outside the drive's folder can be reached. Lookups match host files
 // case-insensitively (a host file's name is its DOS name converted from code page 865 to UTF-8);
 // new files are created with the upper-case name.
 // Handles 0..4 are the standard devices and are not files here (every call on them gives error
 // 6); files get 5..19, the lowest free one first.
 // Host files are reached without host buffering, so a read or write moves bytes at once and a
 // full disk shows as a short write. Entries that are neither regular files nor directories (pipes,
-// devices) are never opened. Symbolic links in the current directory are followed for reading
-// only: creating, emptying or opening for writing through a link fails with error 5, so that no
-// write reaches a file outside the current directory.
+// devices) are never opened. Symbolic links in the folder are followed for reading only:
+// creating, emptying or opening for writing through a link fails with error 5, so that no write
+// reaches a file outside the folder.
 // Not provided: other functions, devices as files, sharing, setting file attributes,
 // the truncation that a DOS write of 0 bytes performs (here it writes nothing).
 #pragma once
@@ -90,7 +92,7 @@ Result deleteFile(std::string_view name);
 // else 0. Errors: 3 a refused name, 2 no such entry.
 Result getAttributes(std::string_view name);
 
-// INT 21h AH=56h: rename a file of the current directory. Errors: 3 a refused name, 2 no such
+// INT 21h AH=56h: rename a file of the drive. Errors: 3 a refused name, 2 no such
 // file, 5 a directory or a read-only file (see getAttributes) of the new name, or the host refuses.
 // Unlike DOS, which refuses a new name that exists, an existing file of the new name is replaced
 // in one host step, so that the name always holds either the old file or the renamed one; the
@@ -98,7 +100,7 @@ Result getAttributes(std::string_view name);
 // afterwards. A temporary file (AH=5Ah) renamed here is no longer one.
 Result renameFile(std::string_view oldName, std::string_view newName);
 
-// INT 21h AH=5Ah: create a new file of a unique name in the current directory, opened for reading
+// INT 21h AH=5Ah: create a new file of a unique name on the drive, opened for reading
 // and writing; value = the handle, name = its DOS name (8 hexadecimal digits, no extension).
 // Errors: 4 no free handle, 5 the host refuses.
 // Such a file that is still neither renamed nor deleted when the program ends, or when the process
@@ -109,18 +111,6 @@ Result createTemporaryFile(std::string& name);
 // this returns (fsync). Errors: 6 not an open file handle, 5 the host fails.
 Result commitFile(std::uint16_t handle);
 
-// The current directory held in memory instead of the host's, for fuzz targets and tests, so that
-// no run touches the disk. While it is on, every file function of this DOS works on files kept in
-// this process, which are listed, created, opened, read, written, sought, committed, renamed and
-// deleted as host files are; the host directory is neither read nor written. Turning it on or off
-// drops the files held.
-void holdFilesInMemory(bool on);
-// Puts a file of these bytes under the DOS name into the memory directory (turning it on),
-// replacing one of that name.
-void putMemoryFile(std::string_view name, std::vector<std::uint8_t> bytes);
-// The bytes of a memory file, or nothing when the memory directory holds none of that name.
-std::optional<std::vector<std::uint8_t>> memoryFileBytes(std::string_view name);
-
 // INT 28h: DOS idle. Tells the frontend that the program waits for a key in a loop. Without a
 // frontend, an empty keyboard buffer ends the run here with exit code 3 (nothing could ever come).
 void idle();
@@ -129,7 +119,7 @@ void idle();
 // unnamed are removed (see createTemporaryFile).
 void closeAllFiles();
 
-// The host path (in the current directory) of an existing regular file with this DOS name (any
+// The host name (on the drive) of an existing regular file with this DOS name (any
 // name canonicalName accepts), matched case-insensitively; nullopt when there is none. When several
 // host files match (test.tdp and TEST.TDP), the one with the upper-case name wins, else the first
 // in byte order. For the run-time library's services.
@@ -138,7 +128,7 @@ std::optional<std::string> findHostFile(std::string_view dosName);
 // The code page 865 upper-case form of a name (cp865::toUpper on each byte).
 std::string upperCase(std::string_view name);
 
-// An entry of the current directory whose host name, converted from UTF-8 to code page 865 and
+// An entry of the drive whose host name, converted from UTF-8 to code page 865 and
 // upper-cased, is a valid DOS name as it stands (not cut). Others (long names, characters DOS
 // refuses or code page 865 lacks, invalid UTF-8, pipes and devices) do not appear.
 struct DirectoryEntry {
@@ -146,7 +136,7 @@ struct DirectoryEntry {
   std::string hostName;  // the host's name, UTF-8, e.g. "test.tdp"
   bool directory = false;
 };
-// The entries of the current directory, in order of their DOS names; entries with the same DOS
+// The entries of the drive, in order of their DOS names; entries with the same DOS
 // name follow each other, the one whose host name is the upper-case name first.
 std::vector<DirectoryEntry> listDirectory();
 

@@ -1,18 +1,13 @@
-// DOS functions on the entries of the current directory: delete, attributes and rename, and the
-// list of temporary files (AH=5Ah) not yet renamed or deleted.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
+// DOS functions on the entries of the drive: delete, attributes and rename, and the list of
+// temporary files (AH=5Ah) not yet renamed or deleted.
 #include <algorithm>
 #include <cerrno>
 
+#include "host/drive.h"
 #include "platform/cp865.h"
 #include "platform/dos.h"
-#include "platform/dos_memory.h"
 #include "platform/dos_temporaries.h"
 #include "platform/machine.h"
-#include "platform/temporary_files.h"
 
 namespace dos {
 namespace {
@@ -26,18 +21,18 @@ enum Function : std::uint8_t {
   kRename = 0x56,
 };
 
-void countCall(Function function) { ++pc::machine().counters.dos[function]; }
+// The entry point's count of its call; it hands on the machine the call works on.
+pc::Machine& countCall(Function function) {
+  pc::Machine& m = pc::machine();
+  ++m.counters.dos[function];
+  return m;
+}
 
 Result failure(std::uint16_t error) { return {error, 0}; }
 Result success(std::uint32_t value) { return {0, value}; }
 
-struct DosTemporaries {
-  std::vector<std::string> hostNames;  // created by AH=5Ah, neither renamed nor deleted yet
-};
-DosTemporaries temporaries;
-
-// The entry of the current directory with this DOS name (the preferred one when several host
-// names match), or nullptr.
+// The entry of the drive with this DOS name (the preferred one when several host names match),
+// or nullptr.
 const DirectoryEntry* entryNamed(const std::vector<DirectoryEntry>& entries,
                                  const std::string& dosName) {
   for (const DirectoryEntry& entry : entries)
@@ -47,106 +42,89 @@ const DirectoryEntry* entryNamed(const std::vector<DirectoryEntry>& entries,
 
 // A file the program may not write: a symbolic link (never written through) or one the host
 // denies this process.
-bool readOnly(const std::string& hostName) {
-  struct stat info {};
-  if (::lstat(hostName.c_str(), &info) != 0 || S_ISLNK(info.st_mode)) return true;
-  return ::access(hostName.c_str(), W_OK) != 0;
-}
-
-void flushDirectory() {
-  const int fd = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
+bool readOnly(host::Drive& drive, const std::string& hostName) {
+  const auto status = drive.status(hostName);
+  return !status || status->link || !status->writable;
 }
 
 }  // namespace
 
-void noteTemporary(const std::string& hostName) {
-  temporaries.hostNames.push_back(hostName);
-  temporary::track(hostName);
+void noteTemporary(pc::Machine& m, const std::string& hostName) {
+  std::shared_ptr<host::InFlight> listing;
+  if (!m.drive->inMemory())
+    listing = std::make_shared<host::InFlight>(m.drive->hostFolder(), hostName);
+  m.dosState.temporaries.push_back({hostName, std::move(listing)});
 }
 
-void forgetTemporary(const std::string& hostName) {
-  auto& names = temporaries.hostNames;
-  const auto found = std::find(names.begin(), names.end(), hostName);
-  if (found == names.end()) return;
-  names.erase(found);
-  temporary::forget(hostName);
+void forgetTemporary(pc::Machine& m, const std::string& hostName) {
+  auto& files = m.dosState.temporaries;
+  const auto found = std::find_if(files.begin(), files.end(), [&](const pc::DosTemporary& file) {
+    return file.hostName == hostName;
+  });
+  if (found != files.end()) files.erase(found);
 }
 
-void removeTemporaries() {
-  for (const std::string& hostName : temporaries.hostNames) {
-    ::unlink(hostName.c_str());
-    temporary::forget(hostName);
-  }
-  temporaries.hostNames.clear();
+void closeFilesOf(pc::Machine& m) {
+  for (pc::DosFile& file : m.files) file = pc::DosFile{};
+  for (const pc::DosTemporary& file : m.dosState.temporaries) m.drive->remove(file.hostName);
+  m.dosState.temporaries.clear();
 }
 
 // INT 21h AH=41h: delete a file.
 Result deleteFile(std::string_view name) {
-  countCall(kDelete);
+  pc::Machine& m = countCall(kDelete);
   const auto dosName = canonicalName(name);
   if (!dosName) return failure(kPathNotFound);
-  if (memory::active()) {
-    if (!memory::holds(*dosName)) return failure(kFileNotFound);
-    memory::remove(*dosName);
-    return success(0);
-  }
   const auto entries = listDirectory();
   const DirectoryEntry* entry = entryNamed(entries, *dosName);
   if (!entry) return failure(kFileNotFound);
   if (entry->directory) return failure(kAccessDenied);
-  if (::unlink(entry->hostName.c_str()) != 0)
+  if (!m.drive->remove(entry->hostName))
     return failure(errno == ENOENT ? kFileNotFound : kAccessDenied);
-  forgetTemporary(entry->hostName);
+  forgetTemporary(m, entry->hostName);
   return success(0);
 }
 
 // INT 21h AH=43h AL=00h: get the attributes of a file.
 Result getAttributes(std::string_view name) {
-  countCall(kAttributes);
+  pc::Machine& m = countCall(kAttributes);
   const auto dosName = canonicalName(name);
   if (!dosName) return failure(kPathNotFound);
-  if (memory::active()) return memory::holds(*dosName) ? success(0) : failure(kFileNotFound);
   const auto entries = listDirectory();
   const DirectoryEntry* entry = entryNamed(entries, *dosName);
   if (!entry) return failure(kFileNotFound);
   if (entry->directory) return success(kDirectory);
-  return success(readOnly(entry->hostName) ? kReadOnly : 0);
+  return success(readOnly(*m.drive, entry->hostName) ? kReadOnly : 0);
 }
 
 // INT 21h AH=56h: rename a file.
 Result renameFile(std::string_view oldName, std::string_view newName) {
-  countCall(kRename);
+  pc::Machine& m = countCall(kRename);
+  host::Drive& drive = *m.drive;
   const auto oldDos = canonicalName(oldName);
   const auto newDos = canonicalName(newName);
   if (!oldDos || !newDos) return failure(kPathNotFound);
-  if (memory::active())
-    return memory::rename(*oldDos, *newDos) ? success(0) : failure(kFileNotFound);
   const auto entries = listDirectory();
   const DirectoryEntry* source = entryNamed(entries, *oldDos);
   if (!source || source->directory) return failure(kFileNotFound);
   const DirectoryEntry* target = entryNamed(entries, *newDos);
-  if (target && (target->directory || readOnly(target->hostName))) return failure(kAccessDenied);
+  if (target && (target->directory || readOnly(drive, target->hostName)))
+    return failure(kAccessDenied);
   if (target && target->hostName == source->hostName) return success(0);
 
   std::string hostTarget;
   if (target) {
     hostTarget = target->hostName;
-    struct stat info {};
-    if (::stat(hostTarget.c_str(), &info) == 0)
-      ::chmod(source->hostName.c_str(), info.st_mode & 07777);
+    if (const auto replaced = drive.status(hostTarget))
+      drive.setPermissions(source->hostName, replaced->permissions);
   } else {
     hostTarget = cp865::toUtf8(*newDos);
     // Whatever holds the name without being a DOS entry (a link to nothing, a pipe) stays.
-    struct stat info {};
-    if (::lstat(hostTarget.c_str(), &info) == 0) return failure(kAccessDenied);
+    if (drive.status(hostTarget)) return failure(kAccessDenied);
   }
-  if (::rename(source->hostName.c_str(), hostTarget.c_str()) != 0)
+  if (!drive.rename(source->hostName, hostTarget))
     return failure(errno == ENOENT ? kFileNotFound : kAccessDenied);
-  flushDirectory();
-  forgetTemporary(source->hostName);
+  forgetTemporary(m, source->hostName);
   return success(0);
 }
 

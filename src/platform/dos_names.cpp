@@ -1,14 +1,12 @@
 // DOS file names: the 8.3 rules, upper-casing in code page 865, and the mapping between DOS
-// names and the host files of the current directory.
-#include <dirent.h>
-#include <sys/stat.h>
-
+// names and the host files of the machine's drive.
 #include <algorithm>
 #include <cstring>
 
+#include "host/drive.h"
 #include "platform/cp865.h"
 #include "platform/dos.h"
-#include "platform/dos_memory.h"
+#include "platform/machine.h"
 
 namespace dos {
 namespace {
@@ -55,29 +53,14 @@ std::optional<std::string> canonicalName(std::string_view name) {
 
 std::vector<DirectoryEntry> listDirectory() {
   std::vector<DirectoryEntry> entries;
-  if (memory::active()) {
-    for (const std::string& name : memory::names())
-      entries.push_back({name, cp865::toUtf8(name), false});
-    std::sort(entries.begin(), entries.end(), [](const DirectoryEntry& a, const DirectoryEntry& b) {
-      return a.dosName < b.dosName;
-    });
-    return entries;
-  }
-  DIR* dir = opendir(".");
-  if (!dir) return entries;
-  while (const dirent* item = readdir(dir)) {
-    const std::string hostName = item->d_name;
-    const auto bytes = cp865::fromUtf8(hostName);
+  for (const host::DriveEntry& item : pc::machine().drive->list()) {
+    const auto bytes = cp865::fromUtf8(item.name);
     if (!bytes) continue;
     const std::string upper = upperCase(*bytes);
     const auto dosName = canonicalName(upper);
     if (!dosName || *dosName != upper) continue;  // not a DOS name as it stands
-    struct stat info {};
-    if (stat(hostName.c_str(), &info) != 0) continue;
-    if (!S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode)) continue;
-    entries.push_back({*dosName, hostName, S_ISDIR(info.st_mode)});
+    entries.push_back({*dosName, item.name, item.folder});
   }
-  closedir(dir);
   std::sort(entries.begin(), entries.end(), [](const DirectoryEntry& a, const DirectoryEntry& b) {
     if (a.dosName != b.dosName) return a.dosName < b.dosName;
     const bool aExact = a.hostName == cp865::toUtf8(a.dosName);

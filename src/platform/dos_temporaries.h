@@ -1,14 +1,18 @@
 // The virtual DOS's own list of the temporary files it created (INT 21h AH=5Ah) that are neither
-// renamed nor deleted yet, by host name in the current directory. Shared by its files.
+// renamed nor deleted yet, kept in the machine (pc::DosState), by host name on its drive. Shared
+// by the DOS's files.
 #pragma once
 
 #include <string>
 
+#include "platform/machine.h"
+
 namespace dos {
 
-void noteTemporary(const std::string& hostName);
-void forgetTemporary(const std::string& hostName);
-// Removes every temporary file still listed (at the end of the program).
-void removeTemporaries();
+void noteTemporary(pc::Machine& m, const std::string& hostName);
+void forgetTemporary(pc::Machine& m, const std::string& hostName);
+// Closes every open file of the machine and removes every temporary file still listed (at the end
+// of the program, and when a boot replaces the machine).
+void closeFilesOf(pc::Machine& m);
 
 }  // namespace dos

@@ -3,10 +3,12 @@
 #include <cstdlib>
 #include <memory>
 
+#include "host/folder_drive.h"
 #include "platform/bios_data_area.h"
 #include "platform/bios_video.h"
 #include "platform/cp865.h"
 #include "platform/dos.h"
+#include "platform/dos_temporaries.h"
 
 namespace pc {
 namespace {
@@ -14,10 +16,7 @@ namespace {
 std::unique_ptr<Machine> owned;  // the current machine
 
 void closeHostFiles(Machine& m) {
-  for (DosFile& f : m.files) {
-    if (f.open && f.host) std::fclose(f.host);
-    f = DosFile{};
-  }
+  dos::closeFilesOf(m);
   if (m.printer.file) std::fclose(m.printer.file);
   m.printer.file = nullptr;
 }
@@ -44,6 +43,7 @@ void boot(const MachineConfig& config) {
   fresh->config = config;
   fresh->budget.limitBytes = std::size_t(config.memoryKB) * 1024;
   fresh->printer.path = config.printerPath;
+  fresh->drive = config.drive ? config.drive : host::FolderDrive::current();
   fresh->clock.start = std::chrono::steady_clock::now();
   owned = std::move(fresh);
   detail::current = owned.get();
@@ -77,7 +77,6 @@ void attachHost(HostEvents* host) { machine().host = host; }
 
 int finish(int code, std::FILE* out) {
   Machine& m = machine();
-  dos::closeAllFiles();
   closeHostFiles(m);
   if (m.host) m.host->exiting(code);
   if (out) {

@@ -6,9 +6,10 @@
 // in, the memory image (BIOS data area, text memory, keyboard buffer) and the EGA adapter's planes
 // and registers. It is a plain value: a frame is drawn from a copy of it alone, and a test can save
 // it and compare it as one value. The rest is the host side: the configuration it was booted
-// with, the host files behind the DOS handles, the printer's file, the memory budget of the
-// run-time library, the clock, the counters of the services called, the attached frontend and the
-// program's read-only view (program_view.h).
+// with, the drive that the DOS's files are on and the files open on it, the DOS's temporary files,
+// the printer's file, the memory budget of the run-time library, the clock, the counters of the
+// services called, the attached frontend and the program's read-only view (program_view.h).
+// Everything of the host side belongs to the machine, so a boot starts each part afresh.
 //
 // A test boots a fresh machine with pc::boot and drives it through the services; a frontend
 // attaches itself with pc::attachHost and is told when the program checks for a key, waits for
@@ -19,11 +20,14 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "host/drive.h"
+#include "host/temporary_files.h"
 #include "platform/adapter_facts.h"
 #include "platform/ega_adapter.h"
 #include "platform/memory.h"
@@ -38,6 +42,9 @@ struct MachineConfig {
   std::uint32_t memoryKB = 600;          // memory the program may obtain
   std::string printerPath = "LPT1.PRN";  // file the printer's bytes are appended to
   unsigned threads = 1;                  // threads that may compute picture rows ahead
+  // The drive the DOS's files are on (a host folder or a folder in memory), shared with whoever
+  // made it; none: the process's current directory, opened at boot.
+  std::shared_ptr<host::Drive> drive = nullptr;
 };
 
 // What the machine tells the frontend. Every method has a harmless default.
@@ -79,9 +86,22 @@ struct PrinterPort {
 
 struct DosFile {
   bool open = false;
-  std::FILE* host = nullptr;
-  std::string hostPath;
-  std::uint8_t access = 0;  // 0 read, 1 write, 2 read and write
+  std::shared_ptr<host::DriveFile> file;  // on the drive; a copy of the machine shares it
+  std::string hostName;                   // the file's name on the drive
+  std::uint8_t access = 0;                // 0 read, 1 write, 2 read and write
+};
+
+// A file that INT 21h AH=5Ah created and that is neither renamed nor deleted yet, listed in
+// flight on a drive on the disk.
+struct DosTemporary {
+  std::string hostName;
+  std::shared_ptr<host::InFlight> listing;  // ends with the last copy of the machine holding it
+};
+
+// The DOS's own bookkeeping beside the handles.
+struct DosState {
+  std::vector<DosTemporary> temporaries;
+  std::uint32_t temporariesMade = 0;  // counted into the next temporary file's name
 };
 
 struct ClockState {
@@ -121,7 +141,9 @@ struct Machine : Hardware {
   MachineConfig config;
   MemoryBudget budget;
   PrinterPort printer;
+  std::shared_ptr<host::Drive> drive;  // never null after boot
   std::array<DosFile, 20> files{};
+  DosState dosState;
   ClockState clock;
   RuntimeState runtime;
   ServiceCounters counters;
@@ -145,7 +167,9 @@ inline Machine& machine() {
 
 // Replaces the current machine by a fresh one in the start-up state: the BIOS data area filled in,
 // the start-up text mode set (mode 3, or 7 for the monochrome adapter) with the configured rows,
-// the cursor at the top left, an empty keyboard buffer, no host attached, every service counter 0.
+// the cursor at the top left, an empty keyboard buffer, no host attached, every service counter 0,
+// no file open and no temporary file listed, the configured drive (or the current directory)
+// mounted. The machine it replaces is ended first: its files closed, its temporary files removed.
 // More than 25 rows load the 8 × 8 font: 43 rows on an EGA-class adapter (a VGA asked for 43 is
 // put into 350-line text first, one asked for 50 stays at 400 lines), none on a CGA, whose screen
 // stays at 25 rows; an EGA asked for 50 shows 43.

@@ -1,7 +1,6 @@
 #include "tools/png_stream.h"
 
 #include <png.h>
-#include <unistd.h>
 #include <zlib.h>
 
 #include <cerrno>
@@ -29,9 +28,11 @@ void ignoreWarning(png_structp, png_const_charp) {}
 
 }  // namespace
 
-PngStream::PngStream(const std::string& path, int width, int height, Kind kind) : output_(path) {
-  file_ = ::fdopen(output_.releaseFd(), "wb");
-  if (!file_) failFile("cannot write " + path + ": " + std::strerror(errno));
+PngStream::PngStream(const std::string& path, int width, int height, Kind kind)
+    : output_(host::Folder(), path) {
+  if (!output_.started()) failWrite(path, output_.error());
+  file_ = output_.stream();
+  if (!file_) failWrite(path, output_.error());
   png_structp png =
       png_create_write_struct(PNG_LIBPNG_VER_STRING, &message_, keepMessage, ignoreWarning);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
@@ -45,7 +46,6 @@ PngStream::~PngStream() {
   auto png = static_cast<png_structp>(png_);
   auto info = static_cast<png_infop>(info_);
   if (png) png_destroy_write_struct(&png, info ? &info : nullptr);
-  if (file_) std::fclose(file_);
 }
 
 bool PngStream::start(int width, int height, Kind kind) {
@@ -86,9 +86,8 @@ bool PngStream::endRaw() {
 
 void PngStream::fail() {
   const int error = errno;
-  if (std::ferror(file_) && error != 0)
-    failFile("cannot write " + output_.finalPath() + ": " + std::strerror(error));
-  failFile("cannot write " + output_.finalPath() + ": " +
+  if (std::ferror(file_) && error != 0) failWrite(output_.path(), error);
+  failFile("cannot write " + output_.path() + ": " +
            (message_.empty() ? std::string("libpng failed") : message_));
 }
 
@@ -98,14 +97,13 @@ void PngStream::writeRow(const std::uint8_t* row) {
 
 void PngStream::finish(bool rename) {
   if (!endRaw()) fail();
-  const bool flushed = std::fflush(file_) == 0 && !std::ferror(file_);
-  const bool synced = flushed && (::fsync(::fileno(file_)) == 0 || errno == EINVAL);
-  const int error = errno;
-  const bool closed = std::fclose(file_) == 0;
   file_ = nullptr;
-  if (!synced || !closed)
-    failFile("cannot write " + output_.finalPath() + ": " + std::strerror(error));
-  if (rename) output_.commit();
+  if (!output_.finish()) failWrite(output_.path(), output_.error());
+  if (rename) commit();
+}
+
+void PngStream::commit() {
+  if (!output_.commit()) failWrite(output_.path(), output_.error());
 }
 
 }  // namespace tools

@@ -1,6 +1,6 @@
 // A PNG file written row by row, so that a picture of any height passes through in bands and is
 // never held whole: 8-bit indexed with the 16 colours of the EGA default palette, or 8-bit grey.
-// The file is written to a temporary name beside the output and takes its name at finish().
+// The file is written whole or not at all (host::WholeFile): it takes its name at finish().
 #pragma once
 
 #include <cstdint>
@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "host/whole_file.h"
 #include "tools/tool_common.h"
 
 namespace tools {
@@ -27,7 +28,7 @@ class PngStream {
   // After `height` rows: ends the file and gives it its name (or, with rename false, leaves that
   // to commit(), so that several files take their names together). Throws ToolFailure.
   void finish(bool rename = true);
-  void commit() { output_.commit(); }
+  void commit();
 
  private:
   bool start(int width, int height, Kind kind);
@@ -35,7 +36,7 @@ class PngStream {
   bool endRaw();
   [[noreturn]] void fail();
 
-  TempOutput output_;
+  host::WholeFile output_;
   std::FILE* file_ = nullptr;
   void* png_ = nullptr;   // png_structp
   void* info_ = nullptr;  // png_infop

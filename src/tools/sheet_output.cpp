@@ -12,6 +12,7 @@
 #include <memory>
 #include <numbers>
 
+#include "host/whole_file.h"
 #include "tools/png_stream.h"
 #include "tools/tool_common.h"
 
@@ -125,9 +126,10 @@ void writeSheetsPng(const std::vector<Sheet>& sheets, const Paper& paper, int dp
 }
 
 void writeSheetsPdf(const std::vector<Sheet>& sheets, const Paper& paper, const std::string& path) {
-  TempOutput output(path);
-  std::FILE* file = ::fdopen(output.releaseFd(), "wb");
-  if (!file) failFile("cannot write " + path + ": " + std::strerror(errno));
+  host::WholeFile output(host::Folder(), path);
+  if (!output.started()) failWrite(path, output.error());
+  std::FILE* file = output.stream();
+  if (!file) failWrite(path, output.error());
   const double points = 72.0 / kUnitsPerInch;
   cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(
       writeToFile, file, paper.width * points, paper.height * points);
@@ -147,14 +149,9 @@ void writeSheetsPdf(const std::vector<Sheet>& sheets, const Paper& paper, const 
   cairo_surface_finish(surface);
   const cairo_status_t status = cairo_surface_status(surface);
   cairo_surface_destroy(surface);
-  const bool flushed = std::fflush(file) == 0 && !std::ferror(file);
-  const bool synced = flushed && (::fsync(::fileno(file)) == 0 || errno == EINVAL);
-  const int error = errno;
-  const bool closed = std::fclose(file) == 0;
   if (status != CAIRO_STATUS_SUCCESS)
     failFile("cannot write " + path + ": " + cairo_status_to_string(status));
-  if (!synced || !closed) failFile("cannot write " + path + ": " + std::strerror(error));
-  output.commit();
+  if (!output.commit()) failWrite(path, output.error());
 }
 
 }  // namespace tools

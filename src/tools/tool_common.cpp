@@ -1,9 +1,5 @@
 #include "tools/tool_common.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cctype>
 #include <cerrno>
 #include <charconv>
@@ -49,6 +45,10 @@ std::optional<int> parseDimension(std::string_view text) {
 
 void failUsage(const std::string& message) { throw ToolFailure{exitcode::kUsage, message}; }
 void failFile(const std::string& message) { throw ToolFailure{exitcode::kFileFailed, message}; }
+
+void failWrite(const std::string& path, int error) {
+  failFile("cannot write " + path + ": " + std::strerror(error));
+}
 
 void printError(const std::string& message) {
   std::fprintf(stderr, "trolldyp: %s\n", oneLine(message).c_str());
@@ -96,51 +96,6 @@ std::string exactNumber(double value) {
   char text[40];
   std::snprintf(text, sizeof text, "%.17g", value);
   return text;
-}
-
-std::string folderOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
-
-TempOutput::TempOutput(std::string finalPath) : final_(std::move(finalPath)) {
-  const std::size_t slash = final_.rfind('/');
-  const std::string name = slash == std::string::npos ? final_ : final_.substr(slash + 1);
-  if (name.empty()) failFile("cannot write " + final_ + ": not a file name");
-  std::string pattern = folderOf(final_) + "/." + name + ".XXXXXX";
-  fd_ = ::mkostemp(pattern.data(), O_CLOEXEC);
-  if (fd_ < 0) failFile("cannot write " + final_ + ": " + std::strerror(errno));
-  temp_ = pattern;
-}
-
-TempOutput::~TempOutput() {
-  if (fd_ >= 0) ::close(fd_);
-  if (!committed_) ::unlink(temp_.c_str());
-}
-
-int TempOutput::releaseFd() {
-  const int fd = fd_;
-  fd_ = -1;
-  return fd;
-}
-
-void TempOutput::commit() {
-  if (fd_ >= 0) {
-    const bool synced = ::fsync(fd_) == 0 || errno == EINVAL;
-    const int error = errno;
-    const bool closed = ::close(fd_) == 0;
-    fd_ = -1;
-    if (!synced || !closed) failFile("cannot write " + final_ + ": " + std::strerror(error));
-  }
-  // mkostemp made the file private; the output gets the permissions of any new file.
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  ::chmod(temp_.c_str(), 0666 & ~mask);
-  if (::rename(temp_.c_str(), final_.c_str()) != 0)
-    failFile("cannot write " + final_ + ": " + std::strerror(errno));
-  committed_ = true;
 }
 
 }  // namespace tools

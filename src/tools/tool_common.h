@@ -1,6 +1,6 @@
-// What the four tools share: the one-line messages on standard error, the
-// failure that ends a tool, the parsing of option values, and output files that are written to a
-// temporary name beside their final one and take that name only when complete.
+// What the four tools share: the one-line messages on standard error, the failure that ends a
+// tool, and the parsing of option values. Their output files are written whole or not at all by
+// host::WholeFile (host/whole_file.h).
 #pragma once
 
 #include <cstdint>
@@ -20,6 +20,8 @@ struct ToolFailure {
 
 [[noreturn]] void failUsage(const std::string& message);
 [[noreturn]] void failFile(const std::string& message);
+// "cannot write PATH: the host's reason for error number `error`", as a file failure.
+[[noreturn]] void failWrite(const std::string& path, int error);
 
 // "trolldyp: message" on standard error, one line.
 void printError(const std::string& message);
@@ -46,34 +48,5 @@ bool hasExtension(const std::string& path, std::string_view extension);
 
 // A number with 17 significant digits, which reads back as exactly the same double.
 std::string exactNumber(double value);
-
-// An output file under construction: a temporary file in the final file's folder, renamed to the
-// final name by commit(). Destroyed without commit(), the temporary file is removed, so a failed
-// or interrupted write leaves an older file of the final name untouched.
-class TempOutput {
- public:
-  explicit TempOutput(std::string finalPath);  // throws ToolFailure when it cannot be created
-  ~TempOutput();
-  TempOutput(const TempOutput&) = delete;
-  TempOutput& operator=(const TempOutput&) = delete;
-
-  const std::string& tempPath() const { return temp_; }
-  const std::string& finalPath() const { return final_; }
-  // The open descriptor of the temporary file (closed by commit() or the destructor).
-  int fd() const { return fd_; }
-  // Gives up the descriptor to a writer that closes it itself.
-  int releaseFd();
-  // Flushes the data to disk, closes and renames. Throws ToolFailure when that fails.
-  void commit();
-
- private:
-  std::string final_;
-  std::string temp_;
-  int fd_ = -1;
-  bool committed_ = false;
-};
-
-// The folder part of a path ("." for a bare name).
-std::string folderOf(const std::string& path);
 
 }  // namespace tools

@@ -5,12 +5,14 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
+#include <string_view>
+#include <vector>
 
 #include "files/lzw.h"
 #include "files/picture_io.h"
+#include "host/memory_drive.h"
+#include "host/whole_file.h"
 #include "picture/picture.h"
 #include "platform/machine.h"
 #include "platform/rt.h"
@@ -24,7 +26,7 @@ namespace {
 constexpr std::int16_t kLzwMaxBits = 13;
 constexpr std::uint32_t kLzwPoolSize = 100000;
 
-// The DOS names the picture has inside the private folders.
+// The DOS names the picture has on the drive in memory.
 constexpr const char* kReadName = "INPUT.TDP";
 constexpr const char* kWriteName = "OUTPUT.TDP";
 
@@ -33,75 +35,40 @@ struct ToolMachineState {
 };
 ToolMachineState state;
 
-// A private folder (made at construction, removed with what it holds at destruction) that is
-// the current directory while `enter()`'s guard lives.
-class PrivateFolder {
- public:
-  explicit PrivateFolder(const std::string& parent) {
-    std::string pattern = parent + "/.trolldyp-XXXXXX";
-    if (!::mkdtemp(pattern.data())) return;
-    path_ = pattern;
+// The tool machine's drive: a folder in memory, so the program's file code never touches the
+// disk; the host files are read and written whole by the tool itself.
+host::MemoryDrive& toolDrive() { return static_cast<host::MemoryDrive&>(*pc::machine().drive); }
+
+// The bytes of a host file. A picture file is far smaller than the limit; a larger file cannot be
+// one and is not read into memory.
+std::vector<std::uint8_t> readHostFile(const std::string& path) {
+  constexpr std::size_t kLargestInput = std::size_t(64) << 20;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) failFile("cannot read " + path + ": " + std::strerror(errno));
+  std::vector<std::uint8_t> bytes;
+  std::uint8_t chunk[65536];
+  for (;;) {
+    const ssize_t got = ::read(fd, chunk, sizeof chunk);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      const int error = errno;
+      ::close(fd);
+      failFile("cannot read " + path + ": " + std::strerror(error));
+    }
+    if (got == 0) break;
+    if (bytes.size() + std::size_t(got) > kLargestInput) {
+      ::close(fd);
+      failFile("cannot read " + path + ": too large for a picture file");
+    }
+    bytes.insert(bytes.end(), chunk, chunk + got);
   }
-  ~PrivateFolder() {
-    if (path_.empty()) return;
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  PrivateFolder(const PrivateFolder&) = delete;
-  PrivateFolder& operator=(const PrivateFolder&) = delete;
-
-  bool made() const { return !path_.empty(); }
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
-
-// Makes a folder current, and the previous current directory again at the end of its scope.
-class CurrentFolder {
- public:
-  explicit CurrentFolder(const std::string& folder) {
-    previous_ = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    entered_ = previous_ >= 0 && ::chdir(folder.c_str()) == 0;
-  }
-  ~CurrentFolder() {
-    if (previous_ < 0) return;
-    if (entered_ && ::fchdir(previous_) != 0) std::abort();
-    ::close(previous_);
-  }
-  CurrentFolder(const CurrentFolder&) = delete;
-  CurrentFolder& operator=(const CurrentFolder&) = delete;
-
-  bool entered() const { return entered_; }
-
- private:
-  int previous_ = -1;
-  bool entered_ = false;
-};
-
-std::string absolutePath(const std::string& path) {
-  std::error_code error;
-  const auto absolute = std::filesystem::absolute(path, error);
-  return error ? path : absolute.string();
+  ::close(fd);
+  return bytes;
 }
 
-// The first failure of the program's writer, with the host's reason if it left one (the DOS
-// reports a failed write as a short count).
-struct WriteFailure {
-  bool failed = false;
-  int error = 0;
-};
-
-void noteWriteFailure(const char*, void* context) {
-  auto* failure = static_cast<WriteFailure*>(context);
-  if (failure->failed) return;
-  failure->failed = true;
-  failure->error = errno;
-}
-
-[[noreturn]] void failWrite(const std::string& path, int error) {
-  failFile("cannot write " + path + (error != 0 ? std::string(": ") + std::strerror(error) : ""));
-}
+// The program's writer tells each failure as it happens, for its error boxes; the tool says once,
+// at the end, that the file could not be written.
+void ignoreFailure(const char*, void*) {}
 
 }  // namespace
 
@@ -112,6 +79,7 @@ void bootToolMachine(unsigned threads) {
   }
   pc::MachineConfig config;
   config.threads = threads;
+  config.drive = std::make_shared<host::MemoryDrive>();
   pc::boot(config);
   if (allocatePictureRows() != 0 || allocatePackedRowBuffer() != 0 ||
       lzwInit(kLzwMaxBits, kLzwPoolSize) != 0)
@@ -130,17 +98,10 @@ PictureFileReport readPictureFile(const std::string& path) {
   if (!S_ISREG(info.st_mode)) failFile("cannot read " + path + ": not a regular file");
   if (::access(path.c_str(), R_OK) != 0)
     failFile("cannot read " + path + ": " + std::strerror(errno));
-
-  std::error_code ignored;
-  const PrivateFolder folder(std::filesystem::temp_directory_path(ignored).string());
-  if (!folder.made()) failFile("cannot read " + path + ": no temporary folder can be made");
-  const std::string target = absolutePath(path);
-  if (::symlink(target.c_str(), (folder.path() + "/" + kReadName).c_str()) != 0)
-    failFile("cannot read " + path + ": " + std::strerror(errno));
+  toolDrive().clear();
+  toolDrive().put(kReadName, readHostFile(path));
 
   PictureFileReport report;
-  const CurrentFolder inside(folder.path());
-  if (!inside.entered()) failFile("cannot read " + path + ": the temporary folder is not usable");
   const int handle = rt::openRead(kReadName);
   if (handle < 0) failFile("cannot read " + path);
   report.error = readFileHeader(handle, report.header);
@@ -155,27 +116,21 @@ PictureFileReport readPictureFile(const std::string& path) {
     }
   }
   rt::close(handle);
+  toolDrive().clear();
   return report;
 }
 
 void writePictureFile(const std::string& path) {
   bootToolMachine(1);
-  const PrivateFolder folder(folderOf(path));
-  if (!folder.made()) failFile("cannot write " + path + ": " + std::strerror(errno));
-  {
-    const CurrentFolder inside(folder.path());
-    if (!inside.entered()) failFile("cannot write " + path + ": " + std::strerror(errno));
-    // The save command's own writer, under a DOS name inside the folder.
-    errno = 0;
-    WriteFailure failure;
-    if (!savePictureFile(kWriteName, noteWriteFailure, &failure)) failWrite(path, failure.error);
-  }
-  const std::string written = folder.path() + "/" + kWriteName;
-  const int fd = ::open(written.c_str(), O_RDONLY | O_CLOEXEC);
-  const bool synced = fd >= 0 && ::fsync(fd) == 0;
-  if (fd >= 0) ::close(fd);
-  if (!synced || ::rename(written.c_str(), path.c_str()) != 0)
-    failFile("cannot write " + path + ": " + std::strerror(errno));
+  toolDrive().clear();
+  // The save command's own writer, under a DOS name on the drive in memory; then the file as it
+  // wrote it, whole or not at all, at the host path.
+  const bool saved = savePictureFile(kWriteName, ignoreFailure, nullptr) != 0;
+  const auto bytes = toolDrive().bytes(kWriteName);
+  toolDrive().clear();
+  if (!saved || !bytes) failFile("cannot write " + path);
+  const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+  if (!host::writeWhole(host::Folder(), path, text)) failWrite(path, errno);
 }
 
 }  // namespace tools

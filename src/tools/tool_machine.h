@@ -2,11 +2,10 @@
 // obtained as the program's start-up obtains it, so that the program's own file code (header,
 // LZW body, RowRecord body, bit stream) reads and writes the picture files.
 //
-// The program's files are DOS files in the current directory, so a host file is reached through
-// a private folder that is current while the DOS works on it: for reading, a link there to the
-// file, under a DOS name; for writing, a folder beside the output, where the picture is written
-// under a DOS name and from where it is renamed to the output once the program's writer has
-// finished. The current directory is changed only for the time of the DOS calls.
+// The program's files are DOS files on the machine's drive, which is a folder in memory here: a
+// host file to read is put on it under a DOS name, and a picture the program's writer has written
+// there is written to its host path whole or not at all (host::writeWhole). The DOS never sees the
+// host's folders, and the process's current directory is never changed.
 #pragma once
 
 #include <string>

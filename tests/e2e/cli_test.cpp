@@ -8,6 +8,7 @@
 #include "e2e/run_trolldyp.h"
 #include "frontend/png/png_file.h"
 #include "frontend/render/font.h"
+#include "numeric/extended.h"
 #include "picture/kernel_choice.h"
 
 namespace e2e {
@@ -35,14 +36,15 @@ TEST_F(Cli, VersionIsPrintedWithTheKernel) {
   unsetenv("TROLLDYP_CYCLES");
   const RunResult r = run({"--version"});
   EXPECT_EQ(r.exitCode, 0);
+  const std::string arithmetic = std::string("arithmetic ") + numeric::kExtArithmetic + "\n";
   EXPECT_EQ(r.out, std::string("trolldyp 2.01\nkernel ") + kernelName(bestKernel()) +
-                       ", cycle detection on\n");
-  setenv("TROLLDYP_KERNEL", "x87", 1);
+                       ", cycle detection on\n" + arithmetic);
+  setenv("TROLLDYP_KERNEL", "portable", 1);
   setenv("TROLLDYP_CYCLES", "0", 1);
-  const RunResult x87 = run({"--version"});
+  const RunResult portable = run({"--version"});
   unsetenv("TROLLDYP_KERNEL");
   unsetenv("TROLLDYP_CYCLES");
-  EXPECT_EQ(x87.out, "trolldyp 2.01\nkernel x87, cycle detection off\n");
+  EXPECT_EQ(portable.out, "trolldyp 2.01\nkernel portable, cycle detection off\n" + arithmetic);
 }
 
 TEST_F(Cli, BadOptionsAndScriptsStopBeforeAnythingRuns) {

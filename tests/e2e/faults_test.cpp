@@ -104,7 +104,7 @@ TEST_F(Faults, AFolderThatCannotBeWrittenKeepsEveryFile) {
 // the open failure, and the picture as it was.
 TEST_F(Faults, APictureFileThatCannotBeReadIsAnOpenFailure) {
   {
-    Codec codec(folder_);
+    Codec codec;
     writeBytes(path("LOCKED.TDP"), codec.pictureFile(HeaderValues{}, patternRows(3)));
   }
   std::filesystem::permissions(path("LOCKED.TDP"), std::filesystem::perms::none);
@@ -126,7 +126,7 @@ TEST_F(Faults, APictureFileGoneBetweenTheListAndTheLoadIsAnOpenFailure) {
     SCOPED_TRACE(folder ? "replaced by a folder" : "removed");
     std::filesystem::remove_all(path("GONE.TDP"));
     {
-      Codec codec(folder_);
+      Codec codec;
       HeaderValues values;
       values.maxIter = 500;
       writeBytes(path("GONE.TDP"), codec.pictureFile(values, patternRows(3)));

@@ -20,6 +20,7 @@
 #include "files/bit_stream.h"
 #include "files/lzw.h"
 #include "files/picture_file.h"
+#include "host/memory_drive.h"
 #include "platform/machine.h"
 
 namespace e2e {
@@ -119,19 +120,17 @@ inline FileHeader parseHeader(const Bytes& file) {
   return decodeFileHeader(bytes);
 }
 
-// The program's own codec, run in this process on a machine of its own, with its files in the
-// given folder (the current directory while it runs).
+// The program's own codec, run in this process on a machine of its own, with its files on a drive
+// in memory.
 class Codec {
  public:
-  explicit Codec(const std::filesystem::path& folder) : previous_(std::filesystem::current_path()) {
-    pc::boot({});
-    std::filesystem::current_path(folder);
+  Codec() {
+    pc::MachineConfig config;
+    config.drive = drive_;
+    pc::boot(config);
     EXPECT_EQ(lzwInit(13, 100000), 0);
   }
-  ~Codec() {
-    lzwFree();
-    std::filesystem::current_path(previous_);
-  }
+  ~Codec() { lzwFree(); }
 
   // The version-2 body of these row bytes, as the save command writes it behind the header.
   Bytes encode(const Bytes& rows) {
@@ -140,8 +139,8 @@ class Codec {
     EXPECT_EQ(bitCreate("ENCODED.TMP"), 0);
     EXPECT_EQ(bitSeekWrite(0), 0);
     EXPECT_EQ(encodePictureBody(next), 0);
-    const Bytes body = readBytes("ENCODED.TMP");
-    std::remove("ENCODED.TMP");
+    const Bytes body = drive_->bytes("ENCODED.TMP").value_or(Bytes{});
+    drive_->clear();
     return body;
   }
 
@@ -165,7 +164,7 @@ class Codec {
   }
   static int next() { return position() < source()->size() ? (*source())[position()++] : -1; }
 
-  std::filesystem::path previous_;
+  std::shared_ptr<host::MemoryDrive> drive_ = std::make_shared<host::MemoryDrive>();
 };
 
 // A version-0 picture file: each row as a RowRecord whose first bytes, all equal, are one repeat

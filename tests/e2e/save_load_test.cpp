@@ -69,7 +69,7 @@ TEST_F(SaveLoad, SaveWritesTheHeaderAndTheEncodingOfTheRowsShown) {
     EXPECT_EQ(Bytes(file.begin(), file.begin() + kFileHeaderSize), headerBytes(expected));
 
     const Bytes rows = dumpPictureRows(readJson(path("g.json")), c.lines);
-    Codec codec(folder_);
+    Codec codec;
     EXPECT_EQ(Bytes(file.begin() + kFileHeaderSize, file.end()), codec.encode(rows));
     EXPECT_EQ(panel(readJson(path("m.json")))[5], "Linjer: " + std::to_string(c.lines) + "/350 (" +
                                                       (c.lines == 1 ? "0.29" : "100.00") + "%)");
@@ -187,7 +187,7 @@ TEST_F(SaveLoad, VersionTwoAndVersionZeroFilesLoad) {
     SCOPED_TRACE(c.version);
     const Bytes rows = patternRows(c.lines);
     {
-      Codec codec(folder_);
+      Codec codec;
       writeBytes(path("PICTURE.TDP"), c.version == 2 ? codec.pictureFile(kLoadedValues, rows)
                                                      : rowRecordFile(kLoadedValues, rows, 40));
     }
@@ -250,7 +250,7 @@ TEST_F(SaveLoad, RefusedFilesLeaveThePictureAndTakeTheirName) {
 TEST_F(SaveLoad, ACutBodyReplacesTheRowsBeforeTheCutAndNothingElse) {
   const Bytes rows = patternRows(350);
   {
-    Codec codec(folder_);
+    Codec codec;
     Bytes file = codec.pictureFile(kLoadedValues, rows);
     file.resize(kFileHeaderSize + (file.size() - kFileHeaderSize) / 2);
     writeBytes(path("CUT.TDP"), file);
@@ -297,7 +297,7 @@ TEST_F(SaveLoad, AFolderWithoutPictureFilesSaysSo) {
 // 50 the search gives, seven to a row; Right and Down pick the ninth.
 TEST_F(SaveLoad, TheListHoldsTheFirstFiftyFiles) {
   {
-    Codec codec(folder_);
+    Codec codec;
     const Bytes body = codec.encode(patternRows(1));
     for (int i = 59; i >= 0; --i) {
       HeaderValues v;

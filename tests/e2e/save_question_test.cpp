@@ -67,7 +67,7 @@ TEST_F(SaveQuestion, ACommandGoesAheadOnlyAfterNOrACompletedSave) {
       std::filesystem::create_directory(folder_);
       std::filesystem::create_directory(path("BUSY.TDP"));
       {
-        Codec codec(folder_);
+        Codec codec;
         writeBytes(path("OTHER.TDP"), codec.pictureFile(HeaderValues{}, patternRows(1)));
       }
       // The question, the answer, the screen, then back to the menu and quit, where a picture

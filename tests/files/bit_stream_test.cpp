@@ -85,9 +85,9 @@ TEST_F(BitStreamTest, RandomCodesOfEveryWidthComeBackAcrossManyBuffers) {
 TEST_F(BitStreamTest, AFullBufferIsWrittenOnlyWhenTheNextWordArrives) {
   ASSERT_EQ(bitCreate("BITS.DAT"), 0);
   for (int i = 0; i < 4096; ++i) ASSERT_EQ(bitWrite(static_cast<std::uint16_t>(i), 16), 16);
-  EXPECT_EQ(std::filesystem::file_size("BITS.DAT"), 0u);
+  EXPECT_EQ(fileSize("BITS.DAT"), 0u);
   ASSERT_EQ(bitWrite(0xABCD, 16), 16);
-  EXPECT_EQ(std::filesystem::file_size("BITS.DAT"), kBitBufferSize);
+  EXPECT_EQ(fileSize("BITS.DAT"), kBitBufferSize);
   ASSERT_EQ(bitCloseWrite(), 0);
   const Bytes bytes = readFile("BITS.DAT");
   ASSERT_EQ(bytes.size(), kBitBufferSize + 2);

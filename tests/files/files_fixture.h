@@ -1,10 +1,12 @@
-// Shared fixture of the picture-file tests: a fresh machine, a private current directory for the
-// files, the LZW tables, and helpers to put bytes into files and take them out again.
+// Shared fixture of the picture-file tests: a fresh machine on a drive of its own (in memory, or a
+// fresh temporary folder for the tests that need the disk), the LZW tables, and helpers to put
+// bytes into the drive's files and take them out again.
 #pragma once
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +16,8 @@
 
 #include "files/bit_stream.h"
 #include "files/lzw.h"
+#include "host/folder_drive.h"
+#include "host/memory_drive.h"
 #include "platform/machine.h"
 #include "program_fixture.h"
 
@@ -21,29 +25,62 @@ using Bytes = std::vector<std::uint8_t>;
 
 class FilesTest : public FreshProgram {
  public:
+  // The files of the machine's drive, reached through the drive as the DOS reaches them.
   static void writeFile(const std::string& name, const Bytes& bytes) {
-    std::ofstream out(name, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
+    host::Drive& drive = *pc::machine().drive;
+    auto file = drive.open(name, host::Access::Write, host::Creation::Truncate);
+    if (!file) file = drive.open(name, host::Access::Write, host::Creation::New);
+    ASSERT_TRUE(file) << name;
+    ASSERT_EQ(file->write(bytes.data(), bytes.size()), static_cast<long>(bytes.size()));
+    ASSERT_TRUE(file->close());
   }
 
   static Bytes readFile(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    auto file = pc::machine().drive->open(name, host::Access::Read, host::Creation::None);
+    Bytes bytes;
+    if (!file) return bytes;
+    std::uint8_t chunk[4096];
+    for (long got; (got = file->read(chunk, sizeof chunk)) > 0;)
+      bytes.insert(bytes.end(), chunk, chunk + got);
+    return bytes;
+  }
+
+  static std::size_t fileSize(const std::string& name) { return readFile(name).size(); }
+  // Cuts the file to its first `size` bytes.
+  static void resizeFile(const std::string& name, std::size_t size) {
+    Bytes bytes = readFile(name);
+    bytes.resize(size);
+    writeFile(name, bytes);
+  }
+  static void removeFile(const std::string& name) { pc::machine().drive->remove(name); }
+
+  // The names of the drive's folder, sorted.
+  static std::vector<std::string> folderNames() {
+    std::vector<std::string> names;
+    for (const host::DriveEntry& entry : pc::machine().drive->list()) names.push_back(entry.name);
+    std::sort(names.begin(), names.end());
+    return names;
   }
 
  protected:
   void SetUp() override { bootWith(pc::MachineConfig{}); }
 
-  // Boots a machine of this configuration in a fresh temporary directory.
-  void bootWith(const pc::MachineConfig& config) {
+  // Whether the drive is a fresh temporary folder on the disk (else it is in memory).
+  virtual bool onDisk() const { return false; }
+
+  // Boots a machine of this configuration on a fresh drive.
+  void bootWith(pc::MachineConfig config) {
     leaveDirectory();
+    if (onDisk()) {
+      char pattern[] = "/tmp/trolldyp-files-XXXXXX";
+      ASSERT_NE(mkdtemp(pattern), nullptr);
+      directory_ = pattern;
+      config.drive = host::FolderDrive::open(directory_.string());
+      ASSERT_TRUE(config.drive);
+    } else {
+      config.drive = std::make_shared<host::MemoryDrive>();
+    }
     startProgram(config);
-    char pattern[] = "/tmp/trolldyp-files-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    directory_ = pattern;
-    previous_ = std::filesystem::current_path();
-    std::filesystem::current_path(directory_);
   }
 
   void TearDown() override {
@@ -56,13 +93,11 @@ class FilesTest : public FreshProgram {
  private:
   void leaveDirectory() {
     if (directory_.empty()) return;
-    std::filesystem::current_path(previous_);
     std::filesystem::remove_all(directory_);
     directory_.clear();
   }
 
   std::filesystem::path directory_;
-  std::filesystem::path previous_;
 };
 
 // A code and the width it is written at.

@@ -299,7 +299,7 @@ TEST_F(PictureFileTest, ABodyThatDoesNotMatchTheLineCountIsAReadFailure) {
   for (const Case& c : cases) {
     picture.linesDone = c.savedLines;
     savePictureFile("BODY.TDP");
-    std::filesystem::resize_file("BODY.TDP", std::filesystem::file_size("BODY.TDP") - c.cutBytes);
+    resizeFile("BODY.TDP", fileSize("BODY.TDP") - c.cutBytes);
     ASSERT_EQ(bitOpenRead("BODY.TDP"), 0);
     ASSERT_EQ(bitSeekRead(kBodyOffset), 0);
     RowFeed::start(c.headerLines);
@@ -321,7 +321,7 @@ TEST_F(PictureFileTest, AFailedBodyKeepsTheOldHeaderValuesAndTheRowsReadSoFar) {
   picture.maxIter = 77;
   const Bytes stored = rowBytes(0, 350);
   savePictureFile("CUT.TDP");
-  std::filesystem::resize_file("CUT.TDP", std::filesystem::file_size("CUT.TDP") / 2);
+  resizeFile("CUT.TDP", fileSize("CUT.TDP") / 2);
 
   clearPicture();
   picture.linesDone = 5;

@@ -1,5 +1,5 @@
 // A fresh virtual PC for the tests of the save and load commands and the new-values dialog: the
-// private current directory of the picture-file tests, the picture rows and LZW tables as start-up
+// drive of the picture-file tests, the picture rows and LZW tables as start-up
 // obtains them, the screen, window, form and editor modules in their start-up state, the status
 // screen drawn, and keys handed to the program one at a time whenever it waits for one. The text
 // screen is recorded at every such wait, so a test can look at each dialog the keys answered.
@@ -163,7 +163,13 @@ class ProgramTest : public FilesTest {
     Bytes file(header, header + kFileHeaderSize);
     const Bytes body = readFile("PATTERN.TMP");
     file.insert(file.end(), body.begin(), body.end());
-    std::remove("PATTERN.TMP");
+    removeFile("PATTERN.TMP");
     return file;
   }
+};
+
+// The same on a drive of a fresh temporary folder, for the tests of what the disk refuses.
+class ProgramOnDiskTest : public ProgramTest {
+ protected:
+  bool onDisk() const override { return true; }
 };

@@ -127,11 +127,21 @@ TEST(KernelSettingsDeathTest, EnvironmentSwitchesCycleDetectionAndChoosesTheKern
   EXPECT_EXIT(
       {
         unsetenv("TROLLDYP_CYCLES");
-        setenv("TROLLDYP_KERNEL", "x87", 1);
+        setenv("TROLLDYP_KERNEL", "portable", 1);
         const KernelSettings s = kernelSettings();
-        std::exit(s.cycles && s.kind == KernelKind::X87 ? 0 : 1);
+        std::exit(s.cycles && s.kind == KernelKind::Portable ? 0 : 1);
       },
       testing::ExitedWithCode(0), "");
+  // A kernel this build or processor lacks: the best there is, with a line on standard error.
+  for (KernelKind kind : allKernels()) {
+    if (kernelAvailable(kind)) continue;
+    EXPECT_EXIT(
+        {
+          setenv("TROLLDYP_KERNEL", kernelName(kind), 1);
+          std::exit(kernelSettings().kind == bestKernel() ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), std::string("has no ") + kernelName(kind));
+  }
   EXPECT_EXIT(
       {
         setenv("TROLLDYP_KERNEL", "vax", 1);

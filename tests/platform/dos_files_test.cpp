@@ -68,7 +68,7 @@ TEST_F(DosFiles, RefusedNamesGiveError3AndTouchNothing) {
   }
   EXPECT_EQ(hostNames(), before);
   EXPECT_EQ(readHostFile("A"), "keep");
-  EXPECT_FALSE(std::filesystem::exists("../X"));
+  EXPECT_FALSE(std::filesystem::exists(at("../X")));
 }
 
 TEST_F(DosFiles, LookupMatchesHostFilesCaseInsensitively) {
@@ -121,7 +121,7 @@ TEST_F(DosFiles, OpenForWritingNeitherTruncatesNorCreates) {
 
 TEST_F(DosFiles, ErrorNumbers) {
   writeHostFile("R.BIN", "read me");
-  std::filesystem::create_directory("SUB.TDP");
+  std::filesystem::create_directory(at("SUB.TDP"));
   char buffer[4];
   EXPECT_EQ(dos::openFile("NONE.TDP", 0).error, dos::kFileNotFound);
   EXPECT_EQ(dos::openFile("SUB.TDP", 0).error, dos::kFileNotFound);  // a directory is not a file
@@ -146,28 +146,28 @@ TEST_F(DosFiles, ErrorNumbers) {
 TEST_F(DosFiles, AReadOnlyHostFileCannotBeOpenedForWriting) {
   if (geteuid() == 0) GTEST_SKIP() << "root may write anything";
   writeHostFile("RO.BIN", "x");
-  std::filesystem::permissions("RO.BIN", std::filesystem::perms::owner_read);
+  std::filesystem::permissions(at("RO.BIN"), std::filesystem::perms::owner_read);
   EXPECT_EQ(dos::openFile("RO.BIN", 1).error, dos::kAccessDenied);
   EXPECT_EQ(dos::createFile("RO.BIN").error, dos::kAccessDenied);
   EXPECT_EQ(readHostFile("RO.BIN"), "x");
 }
 
 TEST_F(DosFiles, SymbolicLinksAreReadButNeverWrittenThrough) {
-  std::filesystem::create_directory("sub");
+  std::filesystem::create_directory(at("sub"));
   writeHostFile("sub/target.bin", "outside");
-  std::filesystem::create_symlink("sub/target.bin", "link.bin");
+  std::filesystem::create_symlink("sub/target.bin", at("link.bin"));
   EXPECT_EQ(readAll(open("LINK.BIN", 0)), "outside");
   EXPECT_EQ(dos::openFile("LINK.BIN", 1).error, dos::kAccessDenied);
   EXPECT_EQ(dos::openFile("LINK.BIN", 2).error, dos::kAccessDenied);
   EXPECT_EQ(dos::createFile("LINK.BIN").error, dos::kAccessDenied);
-  std::filesystem::create_symlink("sub/new.bin", "DANGLING.BIN");  // points at nothing yet
+  std::filesystem::create_symlink("sub/new.bin", at("DANGLING.BIN"));  // points at nothing yet
   EXPECT_EQ(dos::createFile("DANGLING.BIN").error, dos::kAccessDenied);
   EXPECT_EQ(readHostFile("sub/target.bin"), "outside");
-  EXPECT_FALSE(std::filesystem::exists("sub/new.bin"));
+  EXPECT_FALSE(std::filesystem::exists(at("sub/new.bin")));
 }
 
 TEST_F(DosFiles, PipesAreNeverOpened) {
-  ASSERT_EQ(mkfifo("PIPE.BIN", 0600), 0);
+  ASSERT_EQ(mkfifo(at("PIPE.BIN").c_str(), 0600), 0);
   EXPECT_EQ(dos::openFile("PIPE.BIN", 0).error, dos::kFileNotFound);
   EXPECT_EQ(dos::createFile("PIPE.BIN").error, dos::kAccessDenied);  // and it does not block
 }
@@ -275,7 +275,7 @@ TEST_F(DosFiles, ListingShowsOnlyDosNamesAsTheyStand) {
   writeHostFile("with blank.tdp", "");
   writeHostFile("€.tdp", "");        // not in the code page
   writeHostFile("bad\xff.tdp", "");  // not UTF-8
-  std::filesystem::create_directory("pics");
+  std::filesystem::create_directory(at("pics"));
   Names names;
   for (const dos::DirectoryEntry& e : dos::listDirectory())
     names.push_back(e.dosName + (e.directory ? "/" : ""));

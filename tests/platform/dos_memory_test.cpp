@@ -1,10 +1,11 @@
-// The current directory held in memory: every DOS file function on files kept in the process, and
-// the host directory neither read nor written meanwhile.
+// A drive held in memory: every DOS file function on files kept in the process, and the host folder
+// neither read nor written meanwhile.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "dos_test_support.h"
+#include "host/memory_drive.h"
 #include "platform/dos.h"
 #include "platform/rt.h"
 
@@ -16,15 +17,22 @@ using Names = std::vector<std::string>;
 
 class DosMemory : public InTempDir {
  protected:
-  void TearDown() override {
-    dos::holdFilesInMemory(false);
-    InTempDir::TearDown();
+  void SetUp() override {
+    InTempDir::SetUp();
+    mountMemory();
   }
+  // Boots a fresh machine on the drive in memory.
+  void mountMemory() {
+    pc::MachineConfig c;
+    c.drive = memory_;
+    pc::boot(c);
+  }
+  std::shared_ptr<host::MemoryDrive> memory_ = std::make_shared<host::MemoryDrive>();
 };
 
 TEST_F(DosMemory, FilesHeldInMemoryAreReadWrittenAndSoughtAsHostFiles) {
   writeHostFile("HOST.TDP", "on the disk");
-  dos::putMemoryFile("pic.tdp", Bytes{'a', 'b', 'c', 'd'});
+  memory_->put("pic.tdp", Bytes{'a', 'b', 'c', 'd'});
   // Only the memory directory is seen.
   Names listed;
   for (const dos::DirectoryEntry& entry : dos::listDirectory()) listed.push_back(entry.dosName);
@@ -48,7 +56,7 @@ TEST_F(DosMemory, FilesHeldInMemoryAreReadWrittenAndSoughtAsHostFiles) {
   EXPECT_EQ(dos::seekFile(handle, -9, 2).error, dos::kInvalidFunction);
   EXPECT_TRUE(dos::commitFile(handle).ok());
   EXPECT_TRUE(dos::closeFile(handle).ok());
-  EXPECT_EQ(dos::memoryFileBytes("PIC.TDP"), (Bytes{'a', 'b', 'c', 'd', 0, 0, 'x', 'y'}));
+  EXPECT_EQ(memory_->bytes("pic.tdp"), (Bytes{'a', 'b', 'c', 'd', 0, 0, 'x', 'y'}));
 
   // A read-only handle refuses writes, as on the disk.
   const auto reading = static_cast<std::uint16_t>(dos::openFile("PIC.TDP", 0).value);
@@ -58,7 +66,6 @@ TEST_F(DosMemory, FilesHeldInMemoryAreReadWrittenAndSoughtAsHostFiles) {
 }
 
 TEST_F(DosMemory, CreatingRenamingAndDeletingStayInMemory) {
-  dos::holdFilesInMemory(true);
   const auto created = static_cast<std::uint16_t>(dos::createFile("new.tdp").value);
   EXPECT_EQ(dos::writeFile(created, "body", 4).value, 4u);
   dos::closeFile(created);
@@ -68,20 +75,43 @@ TEST_F(DosMemory, CreatingRenamingAndDeletingStayInMemory) {
   dos::closeFile(static_cast<std::uint16_t>(made.value));
   EXPECT_EQ(dos::getAttributes(temporary).value, 0u);
   EXPECT_TRUE(dos::renameFile(temporary, "NEW.TDP").ok());  // replaces it
-  EXPECT_EQ(dos::memoryFileBytes("NEW.TDP"), Bytes{});
-  EXPECT_FALSE(dos::memoryFileBytes(temporary));
+  EXPECT_EQ(memory_->bytes("NEW.TDP"), Bytes{});
+  EXPECT_EQ(memory_->names(), Names{"NEW.TDP"});  // created upper case; the temporary is gone
   EXPECT_TRUE(dos::deleteFile("NEW.TDP").ok());
   EXPECT_EQ(dos::deleteFile("NEW.TDP").error, dos::kFileNotFound);
   EXPECT_EQ(dos::getAttributes("NEW.TDP").error, dos::kFileNotFound);
   dos::closeAllFiles();
   EXPECT_EQ(hostNames(), Names{});
-  // Off again: the host directory is back and the memory files are gone.
-  dos::putMemoryFile("KEPT.TDP", Bytes{1});
-  dos::holdFilesInMemory(false);
-  EXPECT_FALSE(dos::memoryFileBytes("KEPT.TDP"));
+  // The folder's drive mounted again: the host folder is back, and the memory drive keeps its
+  // files for whoever mounts it next.
+  memory_->put("KEPT.TDP", Bytes{1});
+  boot();
+  EXPECT_FALSE(rt::fileExists("KEPT.TDP"));
   EXPECT_TRUE(dos::createFile("DISK.TDP").ok());
   dos::closeAllFiles();
   EXPECT_EQ(hostNames(), Names{"DISK.TDP"});
+  EXPECT_EQ(memory_->names(), Names{"KEPT.TDP"});
+}
+
+// As on the disk, a handle keeps its file when the name goes: a file deleted or replaced while
+// open is still read and written through it, and a temporary file the program leaves is removed
+// at the end.
+TEST_F(DosMemory, AnOpenFileOutlivesItsNameAndTemporaryFilesGoAtTheEnd) {
+  memory_->put("A.BIN", Bytes{'a'});
+  const auto handle = static_cast<std::uint16_t>(dos::openFile("A.BIN", 2).value);
+  EXPECT_TRUE(dos::deleteFile("A.BIN").ok());
+  EXPECT_EQ(dos::seekFile(handle, 0, 2).value, 1u);
+  EXPECT_EQ(dos::writeFile(handle, "b", 1).value, 1u);
+  EXPECT_EQ(dos::seekFile(handle, 0, 0).value, 0u);
+  char buffer[2] = {};
+  EXPECT_EQ(dos::readFile(handle, buffer, 2).value, 2u);
+  EXPECT_EQ(std::string(buffer, 2), "ab");
+  EXPECT_TRUE(dos::closeFile(handle).ok());
+  std::string temporary;
+  ASSERT_TRUE(dos::createTemporaryFile(temporary).ok());
+  EXPECT_EQ(memory_->names(), Names{temporary});
+  dos::closeAllFiles();
+  EXPECT_EQ(memory_->names(), Names{});
 }
 
 }  // namespace

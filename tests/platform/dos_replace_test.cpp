@@ -48,13 +48,13 @@ TEST_F(DosReplace, TemporaryFilesHaveUniqueDosNamesAndGoAtTheEndUnlessRenamed) {
 // The new name's file is replaced in one step and keeps its host name and permissions.
 TEST_F(DosReplace, RenameReplacesAnExistingFileKeepingItsHostNameAndPermissions) {
   writeHostFile("old.tdp", "old");
-  ASSERT_EQ(::chmod("old.tdp", 0640), 0);
+  ASSERT_EQ(::chmod(at("old.tdp").c_str(), 0640), 0);
   const std::string name = temporaryHolding("new");
   ASSERT_TRUE(dos::renameFile(name, "OLD.TDP").ok());
   EXPECT_EQ(hostNames(), Names{"old.tdp"});
   EXPECT_EQ(readHostFile("old.tdp"), "new");
   struct stat info {};
-  ASSERT_EQ(::stat("old.tdp", &info), 0);
+  ASSERT_EQ(::stat(at("old.tdp").c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 07777, 0640u);
   // A new name is created in upper case.
   ASSERT_TRUE(dos::renameFile("old.tdp", "fresh.tdp").ok());
@@ -66,11 +66,11 @@ TEST_F(DosReplace, RenameReplacesAnExistingFileKeepingItsHostNameAndPermissions)
 
 TEST_F(DosReplace, RenameAndDeleteRefuseWhatTheyMustNotTouch) {
   writeHostFile("A.BIN", "a");
-  std::filesystem::create_directory("DIR.BIN");
-  std::filesystem::create_directory("sub");
+  std::filesystem::create_directory(at("DIR.BIN"));
+  std::filesystem::create_directory(at("sub"));
   writeHostFile("sub/target.bin", "outside");
-  std::filesystem::create_symlink("sub/target.bin", "LINK.BIN");
-  std::filesystem::create_symlink("sub/none.bin", "DANGLING.BIN");
+  std::filesystem::create_symlink("sub/target.bin", at("LINK.BIN"));
+  std::filesystem::create_symlink("sub/none.bin", at("DANGLING.BIN"));
   const struct {
     const char* from;
     const char* to;
@@ -94,18 +94,18 @@ TEST_F(DosReplace, RenameAndDeleteRefuseWhatTheyMustNotTouch) {
   for (const auto& c : deletes) EXPECT_EQ(dos::deleteFile(c.name).error, c.error) << c.name;
   EXPECT_EQ(readHostFile("A.BIN"), "a");
   EXPECT_EQ(readHostFile("sub/target.bin"), "outside");
-  EXPECT_TRUE(std::filesystem::is_symlink("LINK.BIN"));
-  EXPECT_TRUE(std::filesystem::is_directory("DIR.BIN"));
+  EXPECT_TRUE(std::filesystem::is_symlink(at("LINK.BIN")));
+  EXPECT_TRUE(std::filesystem::is_directory(at("DIR.BIN")));
 
   EXPECT_TRUE(dos::deleteFile("a.bin").ok());
-  EXPECT_FALSE(std::filesystem::exists("A.BIN"));
+  EXPECT_FALSE(std::filesystem::exists(at("A.BIN")));
 }
 
 TEST_F(DosReplace, AttributesTellFilesDirectoriesAndWhatIsNotWritten) {
   writeHostFile("A.BIN", "a");
-  std::filesystem::create_directory("DIR.BIN");
+  std::filesystem::create_directory(at("DIR.BIN"));
   writeHostFile("target.bin", "t");
-  std::filesystem::create_symlink("target.bin", "LINK.BIN");
+  std::filesystem::create_symlink("target.bin", at("LINK.BIN"));
   const struct {
     const char* name;
     std::uint16_t error;

@@ -1,5 +1,6 @@
 // Helpers for the tests of the keyboard, printer, DOS and run-time services: a fixture that
-// boots a fresh machine inside a fresh temporary directory, and host file helpers.
+// boots a fresh machine on a drive of a fresh temporary folder (the process's current directory is
+// never changed), and host file helpers that reach the folder by path.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,9 +11,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "host/folder_drive.h"
 #include "platform/dos.h"
 #include "platform/machine.h"
 
@@ -21,32 +24,42 @@ namespace dostest {
 class InTempDir : public ::testing::Test {
  protected:
   void SetUp() override {
-    oldDir_ = std::filesystem::current_path();
     std::string pattern = (std::filesystem::temp_directory_path() / "trolldyp-dos-XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     dir_ = pattern;
-    std::filesystem::current_path(dir_);
-    pc::boot(config());
+    drive_ = host::FolderDrive::open(dir_.string());
+    ASSERT_TRUE(drive_);
+    boot();
   }
 
   void TearDown() override {
     dos::closeAllFiles();
     pc::boot({});  // closes the printer file of the machine under test
-    std::filesystem::current_path(oldDir_);
+    drive_.reset();
     std::error_code ignored;
     std::filesystem::remove_all(dir_, ignored);
   }
 
-  // The machine the fixture boots; tests may override.
+  // The machine the fixture boots (on the folder's drive); tests may override.
   virtual pc::MachineConfig config() const { return {}; }
 
-  static void writeHostFile(const std::string& name, const std::string& bytes) {
-    std::ofstream out(name, std::ios::binary);
+  // Boots a fresh machine of config() on the folder's drive.
+  void boot() const {
+    pc::MachineConfig c = config();
+    c.drive = drive_;
+    pc::boot(c);
+  }
+
+  // The host path of a name in the folder.
+  std::string at(const std::string& name) const { return (dir_ / name).string(); }
+
+  void writeHostFile(const std::string& name, const std::string& bytes) const {
+    std::ofstream out(at(name), std::ios::binary);
     out << bytes;
   }
 
-  static std::string readHostFile(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
+  std::string readHostFile(const std::string& name) const {
+    std::ifstream in(at(name), std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   }
 
@@ -60,7 +73,7 @@ class InTempDir : public ::testing::Test {
   }
 
   std::filesystem::path dir_;
-  std::filesystem::path oldDir_;
+  std::shared_ptr<host::FolderDrive> drive_;
 };
 
 }  // namespace dostest

@@ -23,9 +23,9 @@ class Printer : public InTempDir {
 };
 
 TEST_F(Printer, AppendsEveryByteToTheFileCreatedAtTheFirstByte) {
-  EXPECT_FALSE(std::filesystem::exists("OUT.PRN"));
+  EXPECT_FALSE(std::filesystem::exists(at("OUT.PRN")));
   EXPECT_EQ(bios::printCharacter(0, 0x1B), bios::kPrinterSelected);
-  EXPECT_TRUE(std::filesystem::exists("OUT.PRN"));
+  EXPECT_TRUE(std::filesystem::exists(at("OUT.PRN")));
   EXPECT_EQ(readHostFile("OUT.PRN"), "\x1B");  // on disk at once
   EXPECT_EQ(bios::printCharacter(0, 0x00), bios::kPrinterSelected);
   EXPECT_EQ(bios::printCharacter(0, 0xFF), bios::kPrinterSelected);
@@ -36,14 +36,14 @@ TEST_F(Printer, AppendsEveryByteToTheFileCreatedAtTheFirstByte) {
 
 TEST_F(Printer, KeepsWhatTheFileHeldBefore) {
   writeHostFile("OUT.PRN", "old");
-  pc::boot(config());
+  boot();
   bios::printCharacter(0, 'A');
   EXPECT_EQ(readHostFile("OUT.PRN"), "oldA");
 }
 
 TEST_F(Printer, OtherPrintersAreNotAttached) {
   EXPECT_EQ(bios::printCharacter(1, 'A'), bios::kPrinterFailed);
-  EXPECT_FALSE(std::filesystem::exists("OUT.PRN"));
+  EXPECT_FALSE(std::filesystem::exists(at("OUT.PRN")));
 }
 
 class UnwritablePrinter : public Printer {

@@ -141,7 +141,7 @@ class RtFind : public InTempDir {
          {"b.tdp", "A.TDP", "test.td", "testtdp", "TEST.TDP", "test.tdp", "ære.tdp", "wéird.tdp",
           "toolongname.tdp", "with blank.tdp", "€.tdp", "x.tdp.bak", "readme"})
       writeHostFile(name, "");
-    std::filesystem::create_directory("dir.tdp");
+    std::filesystem::create_directory(at("dir.tdp"));
   }
 
   Names search(const char* pattern, std::uint8_t attributes = rt::kOrdinaryFiles) {

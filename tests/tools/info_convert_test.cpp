@@ -59,7 +59,7 @@ TEST_F(InfoConvert, InfoReadsBackTheExactWindowOfEveryFileVersion) {
   const Bytes rows = e2e::patternRows(3);
   e2e::writeBytes(path("OLD.TDP"), e2e::rowRecordFile(values, rows, 5));
   {
-    e2e::Codec codec(folder_);
+    e2e::Codec codec;
     e2e::writeBytes(path("NEW.TDP"), codec.pictureFile(values, rows));
   }
   for (const char* name : {"OLD.TDP", "NEW.TDP"}) {

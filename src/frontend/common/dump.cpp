@@ -4,9 +4,9 @@
 #include <cstring>
 
 #include "frontend/render/frame.h"
+#include "host/whole_file.h"
 #include "platform/bios_data_area.h"
 #include "platform/machine.h"
-#include "platform/whole_file.h"
 
 namespace frontend {
 namespace {
@@ -50,7 +50,7 @@ nlohmann::ordered_json machineDump() {
 
 bool writeDump(const std::string& path, std::string& error) {
   const std::string text = machineDump().dump(2) + "\n";
-  if (!wholefile::write(path, text)) {
+  if (!host::writeWhole(pc::machine().drive->hostFolder(), path, text)) {
     error = "cannot write " + path + ": " + std::strerror(errno);
     return false;
   }

@@ -76,7 +76,8 @@ void ScriptPlayer::carryOut(const ScriptToken& token) {
     case TokenKind::Snap: {
       static const render::Fonts kNoFonts;
       const render::Frame frame = render::renderFrame(pc::machine(), fonts_ ? *fonts_ : kNoFonts);
-      if (!png::writePng(token.path, frame, error)) endRunForOutputFailure(error);
+      if (!png::writePng(token.path, frame, error, pc::machine().drive->hostFolder()))
+        endRunForOutputFailure(error);
       break;
     }
     case TokenKind::Dump:

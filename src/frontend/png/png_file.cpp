@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/whole_file.h"
+#include "host/whole_file.h"
 
 namespace png {
 
@@ -37,13 +37,14 @@ std::optional<std::string> encodePng(const render::Frame& frame, std::string& er
   return bytes;
 }
 
-bool writePng(const std::string& path, const render::Frame& frame, std::string& error) {
+bool writePng(const std::string& path, const render::Frame& frame, std::string& error,
+              const host::Folder& folder) {
   const auto bytes = encodePng(frame, error);
   if (!bytes) {
     error = "cannot write " + path + ": " + error;
     return false;
   }
-  if (!wholefile::write(path, *bytes)) {
+  if (!host::writeWhole(folder, path, *bytes)) {
     error = "cannot write " + path + ": " + std::strerror(errno);
     return false;
   }

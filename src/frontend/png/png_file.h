@@ -6,6 +6,7 @@
 #include <string>
 
 #include "frontend/render/frame.h"
+#include "host/folder.h"
 
 namespace png {
 
@@ -13,9 +14,11 @@ namespace png {
 // frame or when libpng fails.
 std::optional<std::string> encodePng(const render::Frame& frame, std::string& error);
 
-// Writes the frame as an 8-bit RGB PNG file at `path`, created or replaced whole or not at all
-// (see platform/whole_file.h). On failure returns false with a one-line message naming the file.
-bool writePng(const std::string& path, const render::Frame& frame, std::string& error);
+// Writes the frame as an 8-bit RGB PNG file at `path` (relative to `folder`, or absolute), created
+// or replaced whole or not at all (see host/whole_file.h). On failure returns false with a
+// one-line message naming the file.
+bool writePng(const std::string& path, const render::Frame& frame, std::string& error,
+              const host::Folder& folder = host::Folder());
 
 // Reads a PNG file into an RGB frame (any PNG that libpng can turn into 8-bit RGB). On failure
 // returns nothing with a one-line message naming the file.

@@ -1,7 +1,7 @@
 // Screenshots from the window: the screen as the monitor shows it, written as a PNG file into the
-// current directory under the first free name TROLLDYP-000.PNG .. TROLLDYP-999.PNG, whole or not
-// at all (see platform/whole_file.h). A name is taken only while it is free, so an existing file is
-// never overwritten.
+// host folder of the machine's drive under the first free name TROLLDYP-000.PNG ..
+// TROLLDYP-999.PNG, whole or not at all (see host/whole_file.h). A name is taken only while it is
+// free, so an existing file is never overwritten.
 #pragma once
 
 #include <optional>

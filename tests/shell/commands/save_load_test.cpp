@@ -224,7 +224,7 @@ TEST_F(LoadCommandTest, RefusedFilesNameTheirFaultAndLeaveThePictureAlone) {
     for (int r = 0; r < kPictureRows; ++r) ASSERT_TRUE(rowHolds(r, 0xAB)) << r;
     EXPECT_EQ(picture.unsaved, 0);
     expectOldHeaderValues();
-    std::remove(path.c_str());
+    removeFile(path);
   }
 }
 
@@ -291,20 +291,11 @@ bool saveWithFileSizeLimit(rlim_t bytes) {
   return lowered;
 }
 
-// The names in the current folder, sorted.
-std::vector<std::string> currentFolderNames() {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator("."))
-    names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 // A save that the disk cannot take (the file size limit stands for a full disk): the body fails
 // with one error box; a disk that takes fewer than the header's 66 bytes fails the header too, with
 // a box of its own. Either way the picture stays unsaved and the folder is as it was: no new file,
 // an earlier file of the name byte for byte as before, no temporary file left.
-TEST_F(ProgramTest, ASaveTheDiskCannotTakeLeavesTheFolderAsItWasAndThePictureUnsaved) {
+TEST_F(ProgramOnDiskTest, ASaveTheDiskCannotTakeLeavesTheFolderAsItWasAndThePictureUnsaved) {
   const struct {
     const char* what;
     std::int16_t lines;
@@ -318,7 +309,7 @@ TEST_F(ProgramTest, ASaveTheDiskCannotTakeLeavesTheFolderAsItWasAndThePictureUns
   for (const auto& c : cases) {
     for (const bool overwrite : {false, true}) {
       SCOPED_TRACE(std::string(c.what) + (overwrite ? ", over an earlier file" : ", a new file"));
-      std::remove("BIG.TDP");
+      removeFile("BIG.TDP");
       if (overwrite) writeFile("BIG.TDP", earlier);
       feeder.screens.clear();
       fillPatternRows();
@@ -344,9 +335,9 @@ TEST_F(ProgramTest, ASaveTheDiskCannotTakeLeavesTheFolderAsItWasAndThePictureUns
       EXPECT_STREQ(picture.fileName, "big");
       if (overwrite) {
         EXPECT_EQ(readFile("BIG.TDP"), earlier);
-        EXPECT_EQ(currentFolderNames(), std::vector<std::string>{"BIG.TDP"});
+        EXPECT_EQ(folderNames(), std::vector<std::string>{"BIG.TDP"});
       } else {
-        EXPECT_EQ(currentFolderNames(), std::vector<std::string>{});
+        EXPECT_EQ(folderNames(), std::vector<std::string>{});
       }
       EXPECT_EQ(windows.winDepth, 0);
     }
@@ -364,7 +355,7 @@ TEST_F(ProgramTest, ACompletedSaveReplacesTheEarlierFileAndLeavesNoTemporaryFile
   press({kKeyEnter, 'J'});
   savePicture();
   EXPECT_EQ(picture.unsaved, 0);
-  EXPECT_EQ(currentFolderNames(), std::vector<std::string>{"KEEP.TDP"});
+  EXPECT_EQ(folderNames(), std::vector<std::string>{"KEEP.TDP"});
   EXPECT_EQ(readFile("KEEP.TDP"), patternFile(3, picture.maxIter, picture.xMin, picture.xMax,
                                               picture.yMin, picture.yMax, picture.timeUsed));
 }

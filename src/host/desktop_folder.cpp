@@ -1,4 +1,4 @@
-#include "platform/desktop_folder.h"
+#include "host/desktop_folder.h"
 
 #include <fcntl.h>
 #include <pwd.h>
@@ -14,7 +14,7 @@
 
 extern char** environ;
 
-namespace pc {
+namespace host {
 namespace {
 
 std::string homeFolder() {
@@ -75,22 +75,20 @@ std::string desktopFolder() {
   return pictures + "/TROLLDYP";
 }
 
-bool enterWorkingFolder(const std::string& folder, std::string& error) {
+std::shared_ptr<FolderDrive> openWorkingFolder(const std::string& folder, std::string& error) {
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
   if (ec) {
     error = "cannot create the folder " + folder + ": " + ec.message();
-    return false;
+    return nullptr;
   }
   if (access(folder.c_str(), W_OK | X_OK) != 0) {
     error = "cannot write in the folder " + folder + ": " + std::strerror(errno);
-    return false;
+    return nullptr;
   }
-  if (chdir(folder.c_str()) != 0) {
-    error = "cannot enter the folder " + folder + ": " + std::strerror(errno);
-    return false;
-  }
-  return true;
+  std::shared_ptr<FolderDrive> drive = FolderDrive::open(folder);
+  if (!drive) error = "cannot enter the folder " + folder + ": " + std::strerror(errno);
+  return drive;
 }
 
-}  // namespace pc
+}  // namespace host
