@@ -2,13 +2,14 @@
 // codes), every frame a whole image with the delay of its place in time (hundredths of a second,
 // rounded so that the delays add up to the movie's length), looping for ever.
 #include <gif_lib.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 #include "frontend/render/colour.h"
+#include "host/whole_file.h"
 #include "picture/picture.h"
 #include "tools/movie_encoder.h"
 #include "tools/tool_common.h"
@@ -23,11 +24,12 @@ constexpr std::size_t kWriteBuffer = std::size_t{1} << 16;
 class GifEncoder : public MovieEncoder {
  public:
   explicit GifEncoder(const MovieOutput& output)
-      : output_(output.path), scaler_(output.layout), fps_(output.fps) {}
+      : output_(host::Folder(), output.path), scaler_(output.layout), fps_(output.fps) {}
 
   // Starts the file (apart from the constructor, so that the destructor frees what it made when a
   // step fails).
   void start() {
+    if (!output_.started()) failWrite(output_.path(), output_.error());
     buffer_.reserve(kWriteBuffer);
     line_.resize(static_cast<std::size_t>(scaler_.outWidth()));
     int error = 0;
@@ -40,7 +42,7 @@ class GifEncoder : public MovieEncoder {
       colours[i] = GifColorType{rgb.r, rgb.g, rgb.b};
     }
     ColorMapObject* map = GifMakeMapObject(16, colours);
-    if (!map) failFile("cannot write " + output_.finalPath() + ": out of memory");
+    if (!map) failFile("cannot write " + output_.path() + ": out of memory");
     const int described =
         EGifPutScreenDesc(gif_, scaler_.outWidth(), scaler_.outHeight(), 4, 0, map);
     GifFreeMapObject(map);
@@ -84,10 +86,12 @@ class GifEncoder : public MovieEncoder {
     GifFileType* gif = gif_;
     gif_ = nullptr;
     if (EGifCloseFile(gif, &error) != GIF_OK) fail(error);
-    flush();
+    if (!flushRaw() || !output_.finish()) failWrite(output_.path(), output_.error());
   }
 
-  void commit() override { output_.commit(); }
+  void commit() override {
+    if (!output_.commit()) failWrite(output_.path(), output_.error());
+  }
 
  private:
   // The delay after frame i in hundredths of a second: the rounded times of the frame and the
@@ -104,42 +108,31 @@ class GifEncoder : public MovieEncoder {
     return count;
   }
 
-  // Writes the gathered bytes; false (with errno) when the file refused them.
+  // Writes the gathered bytes; false when the file refused them.
   bool flushRaw() {
-    std::size_t done = 0;
-    while (done < buffer_.size()) {
-      const ssize_t n = ::write(output_.fd(), buffer_.data() + done, buffer_.size() - done);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) {
-        writeError_ = n < 0 ? errno : ENOSPC;
-        return false;
-      }
-      done += static_cast<std::size_t>(n);
+    if (!output_.write(
+            std::string_view(reinterpret_cast<const char*>(buffer_.data()), buffer_.size()))) {
+      writeFailed_ = true;
+      return false;
     }
     buffer_.clear();
     return true;
   }
 
-  void flush() {
-    if (!flushRaw())
-      failFile("cannot write " + output_.finalPath() + ": " + std::strerror(writeError_));
-  }
-
   [[noreturn]] void fail(int error) {
-    if (writeError_ != 0)
-      failFile("cannot write " + output_.finalPath() + ": " + std::strerror(writeError_));
+    if (writeFailed_) failWrite(output_.path(), output_.error());
     const char* text = GifErrorString(error);
-    failFile("cannot write " + output_.finalPath() + ": " + (text ? text : "giflib failed"));
+    failFile("cannot write " + output_.path() + ": " + (text ? text : "giflib failed"));
   }
 
-  TempOutput output_;
+  host::WholeFile output_;
   FrameScaler scaler_;
   int fps_;
   int frames_ = 0;
   GifFileType* gif_ = nullptr;
   std::vector<GifByteType> buffer_;
   std::vector<GifPixelType> line_;
-  int writeError_ = 0;
+  bool writeFailed_ = false;
 };
 
 }  // namespace

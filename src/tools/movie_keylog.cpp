@@ -8,9 +8,8 @@
 #include <sstream>
 
 #include "frontend/common/script_player.h"
+#include "host/memory_drive.h"
 #include "picture/picture.h"
-#include "platform/cp865.h"
-#include "platform/dos.h"
 #include "platform/machine.h"
 #include "shell/commands/show_picture.h"
 #include "shell/program.h"
@@ -50,28 +49,23 @@ std::optional<std::uint16_t> storedKey(std::string_view rest) {
   return hexWord(rest.substr(0, 4));
 }
 
-// The picture files of the current directory, as the replay's drive starts with them.
-void copyPictureFiles() {
+// The picture files of the current directory, copied onto the replay's drive.
+void copyPictureFiles(host::MemoryDrive& drive) {
   std::error_code error;
   std::size_t copied = 0;
   for (const fs::directory_entry& entry : fs::directory_iterator(".", error)) {
     if (copied >= kMostPictureFiles) break;
-    const std::string hostName = entry.path().filename().string();
-    const auto bytes = cp865::fromUtf8(hostName);
-    if (!bytes) continue;
-    const std::string upper = dos::upperCase(*bytes);
-    const auto dosName = dos::canonicalName(upper);
-    if (!dosName || *dosName != upper || !hasExtension(upper, ".tdp")) continue;
+    const std::string name = entry.path().filename().string();
     std::error_code sizeError;
-    if (!entry.is_regular_file(sizeError) || entry.file_size(sizeError) > kMostPictureBytes)
+    if (!hasExtension(name, ".tdp") || !entry.is_regular_file(sizeError) ||
+        entry.file_size(sizeError) > kMostPictureBytes)
       continue;
     std::ifstream in(entry.path(), std::ios::binary);
     std::vector<std::uint8_t> content((std::istreambuf_iterator<char>(in)),
                                       std::istreambuf_iterator<char>());
-    if (!in.bad()) {
-      dos::putMemoryFile(*dosName, std::move(content));
-      ++copied;
-    }
+    if (in.bad()) continue;
+    drive.put(name, std::move(content));
+    ++copied;
   }
 }
 
@@ -167,12 +161,13 @@ std::vector<std::uint16_t> readKeyLog(const std::string& path) {
 }
 
 std::vector<PathWindow> replayKeyLog(const std::vector<std::uint16_t>& keys, unsigned threads) {
+  auto drive = std::make_shared<host::MemoryDrive>();
+  copyPictureFiles(*drive);
   pc::MachineConfig config;
   config.threads = threads;
   config.printerPath = "/dev/null";
+  config.drive = drive;
   pc::boot(config);
-  dos::holdFilesInMemory(true);
-  copyPictureFiles();
   resetProgram();
   Replay replay(keys);
   pc::attachHost(&replay);
@@ -184,7 +179,6 @@ std::vector<PathWindow> replayKeyLog(const std::vector<std::uint16_t>& keys, uns
   }
   pc::finish(code, nullptr);
   pc::attachHost(nullptr);
-  dos::holdFilesInMemory(false);
   return std::move(replay.pictures);
 }
 

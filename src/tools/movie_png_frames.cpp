@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <string>
 
+#include "host/folder.h"
 #include "tools/movie_encoder.h"
 #include "tools/png_stream.h"
 #include "tools/tool_common.h"
@@ -63,8 +64,7 @@ class PngFramesEncoder : public MovieEncoder {
 
   void start() {
     checkReplaceable();
-    std::string pattern =
-        folderOf(final_) + "/." + fs::path(final_).filename().string() + ".XXXXXX";
+    std::string pattern = host::folderPart(final_) + "." + host::namePart(final_) + ".XXXXXX";
     if (!::mkdtemp(pattern.data()))
       failFile("cannot write " + final_ + ": " + std::strerror(errno));
     temp_ = pattern;

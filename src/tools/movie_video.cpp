@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "frontend/render/colour.h"
+#include "host/whole_file.h"
 #include "picture/picture.h"
 #include "tools/movie_encoder.h"
 #include "tools/movie_libav.h"
@@ -49,12 +50,13 @@ std::array<Yuv, 16> yuvPalette() {
   return table;
 }
 
-// The folder of the running executable.
+// The folder of the running executable, with its separator.
 std::string executableFolder() {
   char path[PATH_MAX];
   const ssize_t n = ::readlink("/proc/self/exe", path, sizeof path - 1);
-  if (n <= 0) return ".";
-  return folderOf(std::string(path, static_cast<std::size_t>(n)));
+  if (n <= 0) return "./";
+  const std::string folder = host::folderPart(std::string(path, static_cast<std::size_t>(n)));
+  return folder.empty() ? "./" : folder;
 }
 
 // The module's calls, loaded once and kept for the rest of the run; nullptr with `why` set.
@@ -91,23 +93,34 @@ const TrolldypVideoCalls* videoModule(std::string& why) {
 class VideoEncoder : public MovieEncoder {
  public:
   explicit VideoEncoder(const MovieOutput& output)
-      : output_(output.path), scaler_(output.layout), palette_(yuvPalette()) {}
+      : output_(host::Folder(), output.path), scaler_(output.layout), palette_(yuvPalette()) {}
 
   ~VideoEncoder() override {
     if (video_) calls_->close(video_);
   }
 
   void start(const MovieOutput& output, bool webm) {
+    if (!output_.started()) failWrite(output_.path(), output_.error());
     std::string why;
     calls_ = videoModule(why);
-    if (!calls_) failFile("cannot write " + output_.finalPath() + ": " + why);
+    if (!calls_) failFile("cannot write " + output_.path() + ": " + why);
+    // The encoder writes the file under construction (and the MP4 muxer reads it back to put its
+    // index first) through the descriptor's name, so that the file stays the whole-or-nothing
+    // writer's: it takes its name only at commit().
+    std::FILE* file = output_.stream();
+    if (!file) failWrite(output_.path(), output_.error());
+    const std::string path = "/proc/self/fd/" + std::to_string(::fileno(file));
     const int width = scaler_.outWidth(), height = scaler_.outHeight();
-    const TrolldypVideoSettings settings{
-        output_.tempPath().c_str(),       width,       height, output.fps,
-        static_cast<int>(output.threads), webm ? 1 : 0};
+    TrolldypVideoSettings settings{};
+    settings.path = path.c_str();
+    settings.width = width;
+    settings.height = height;
+    settings.fps = output.fps;
+    settings.threads = static_cast<int>(output.threads);
+    settings.webm = webm ? 1 : 0;
     char error[256] = {};
     video_ = calls_->open(&settings, error, sizeof error);
-    if (!video_) failFile("cannot write " + output_.finalPath() + ": " + error);
+    if (!video_) failFile("cannot write " + output_.path() + ": " + error);
     const auto pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
     luma_.resize(pixels);
     cb_.resize(pixels / 4);
@@ -140,19 +153,22 @@ class VideoEncoder : public MovieEncoder {
     }
     char error[256] = {};
     if (calls_->frame(video_, luma_.data(), cb_.data(), cr_.data(), error, sizeof error) != 0)
-      failFile("cannot write " + output_.finalPath() + ": " + error);
+      failFile("cannot write " + output_.path() + ": " + error);
   }
 
   void finish() override {
     char error[256] = {};
     if (calls_->finish(video_, error, sizeof error) != 0)
-      failFile("cannot write " + output_.finalPath() + ": " + error);
+      failFile("cannot write " + output_.path() + ": " + error);
+    if (!output_.finish()) failWrite(output_.path(), output_.error());
   }
 
-  void commit() override { output_.commit(); }
+  void commit() override {
+    if (!output_.commit()) failWrite(output_.path(), output_.error());
+  }
 
  private:
-  TempOutput output_;
+  host::WholeFile output_;
   FrameScaler scaler_;
   std::array<Yuv, 16> palette_;
   const TrolldypVideoCalls* calls_ = nullptr;

@@ -1,7 +1,5 @@
 #include "tools/movie_windows.h"
 
-#include <unistd.h>
-
 #include <cerrno>
 #include <charconv>
 #include <cstring>
@@ -91,32 +89,23 @@ std::string windowLine(const PlaneWindow& w, int maxIter) {
          exactNumber(w.yMax) + "," + std::to_string(maxIter);
 }
 
-WindowsFile::WindowsFile(const std::string& path) : output_(path) {
-  const int fd = ::dup(output_.fd());
-  file_ = fd >= 0 ? ::fdopen(fd, "w") : nullptr;
-  if (!file_) {
-    if (fd >= 0) ::close(fd);
-    failFile("cannot write " + path + ": " + std::strerror(errno));
-  }
-}
-
-WindowsFile::~WindowsFile() {
-  if (file_) std::fclose(file_);
+WindowsFile::WindowsFile(const std::string& path) : output_(host::Folder(), path) {
+  if (!output_.started()) failWrite(path, output_.error());
+  file_ = output_.stream();
+  if (!file_) failWrite(path, output_.error());
 }
 
 void WindowsFile::add(const MovieFrame& frame) {
   const std::string line = windowLine(frame.window, frame.maxIter) + "\n";
-  if (std::fputs(line.c_str(), file_) < 0)
-    failFile("cannot write " + output_.finalPath() + ": " + std::strerror(errno));
+  if (std::fputs(line.c_str(), file_) < 0) failWrite(output_.path(), errno);
 }
 
 void WindowsFile::finish() {
-  const bool written = std::fflush(file_) == 0 && !std::ferror(file_);
-  const int error = errno;
-  const bool closed = std::fclose(file_) == 0;
-  file_ = nullptr;
-  if (!written || !closed)
-    failFile("cannot write " + output_.finalPath() + ": " + std::strerror(error));
+  if (!output_.finish()) failWrite(output_.path(), output_.error());
+}
+
+void WindowsFile::commit() {
+  if (!output_.commit()) failWrite(output_.path(), output_.error());
 }
 
 }  // namespace tools

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "host/whole_file.h"
 #include "tools/movie_plan.h"
 #include "tools/tool_common.h"
 
@@ -29,17 +30,16 @@ std::string windowLine(const PlaneWindow& window, int maxIter);
 class WindowsFile {
  public:
   explicit WindowsFile(const std::string& path);  // throws ToolFailure
-  ~WindowsFile();
   WindowsFile(const WindowsFile&) = delete;
   WindowsFile& operator=(const WindowsFile&) = delete;
 
   void add(const MovieFrame& frame);  // throws ToolFailure
   // Completes the file under its temporary name; throws ToolFailure.
   void finish();
-  void commit() { output_.commit(); }
+  void commit();
 
  private:
-  TempOutput output_;
+  host::WholeFile output_;
   std::FILE* file_ = nullptr;
 };
 
