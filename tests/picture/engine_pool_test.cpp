@@ -240,7 +240,7 @@ TEST_F(RowPoolPassThreaded, EachFreshMachinesThreadCountIsUsed) {
 TEST_F(RowPoolPassThreaded, AnExitUnwindingThePassLeavesThePoolReusable) {
   bootWith(5, kDeepWindow);
   int keyTests = 0;
-  host.onKeyCheck = [&] {
+  host.atKeyCheck = [&] {
     if (++keyTests == 3) throw pc::ExitRequest{3};
   };
   try {
@@ -253,7 +253,7 @@ TEST_F(RowPoolPassThreaded, AnExitUnwindingThePassLeavesThePoolReusable) {
   EXPECT_EQ(rowPoolThreads(), 4);
   const long started = rowPoolThreadsStarted();
 
-  host.onKeyCheck = nullptr;
+  host.atKeyCheck = nullptr;
   picture.linesDone = 0;
   EXPECT_EQ(pass(), 0);
   expectPicture(kDeepWindow);

@@ -1,62 +1,48 @@
 // trolldyp render against the interactive program: the same pixels as its screen, the same bytes
 // as its save command, the same picture resumed here or there; other sizes on the same formulas.
-#include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 
 #include <chrono>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <thread>
 
 #include "numeric/extended.h"
 #include "picture/escape_iteration.h"
 #include "picture/pixel_steps.h"
+#include "support/child_process.h"
+#include "support/test_binary.h"
 #include "tools/tools_support.h"
 
 namespace tooltest {
 namespace {
 
-// A tool run in the background in the test's folder, for signals and resource use.
+// A tool run in the background in the test's folder, for signals and resource use: standard
+// error goes to .stderr there. With fileSizeLimit, files cannot grow beyond that many bytes (a
+// write beyond fails as on a full disk).
 struct Background {
+  testsupport::ChildProcess process;
   pid_t pid = -1;
   int exitCode = -1;
   long maxRssKB = 0;
 };
 
-// With fileSizeLimit, files cannot grow beyond that many bytes (a write beyond fails as on a full
-// disk).
-Background spawnTool(const std::filesystem::path& folder, const std::vector<std::string>& args,
-                     rlim_t fileSizeLimit = RLIM_INFINITY) {
-  Background child;
-  child.pid = ::fork();
-  if (child.pid == 0) {
-    if (::chdir(folder.c_str()) != 0) ::_exit(120);
-    const rlimit limit{fileSizeLimit, fileSizeLimit};
-    ::signal(SIGXFSZ, SIG_IGN);
-    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(123);
-    const int err = ::open(".stderr", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (err < 0) ::_exit(121);
-    ::dup2(err, 2);
-    std::vector<char*> argv;
-    static char program[] = TROLLDYP_BINARY;
-    argv.push_back(program);
-    std::vector<std::string> copies = args;
-    for (std::string& a : copies) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    ::execv(program, argv.data());
-    ::_exit(122);
-  }
-  return child;
+void spawnTool(Background& child, const std::filesystem::path& folder,
+               const std::vector<std::string>& args, std::optional<rlim_t> fileSizeLimit = {}) {
+  testsupport::ChildSetup setup;
+  setup.argv = {testsupport::trolldypBinary()};
+  setup.argv.insert(setup.argv.end(), args.begin(), args.end());
+  setup.directory = folder;
+  setup.err = (folder / ".stderr").string();
+  setup.fileSizeLimit = fileSizeLimit;
+  if (child.process.start(setup)) child.pid = child.process.pid();
 }
 
 void finishTool(Background& child) {
-  int status = 0;
-  rusage usage{};
-  if (::wait4(child.pid, &status, 0, &usage) != child.pid) return;
-  child.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  child.maxRssKB = usage.ru_maxrss;
+  child.exitCode = child.process.wait();
+  child.maxRssKB = child.process.maxRssKB();
 }
 
 class Render : public ToolRun {
@@ -254,7 +240,8 @@ TEST_F(Render, CtrlCStopsAfterARow) {
   auto args = picture;
   args.insert(args.begin(), "render");
   args.insert(args.end(), {"-o", "cut.TDP"});
-  Background tdp = spawnTool(folder_, args);
+  Background tdp;
+  spawnTool(tdp, folder_, args);
   interruptSoon(tdp.pid);
   finishTool(tdp);
   EXPECT_EQ(tdp.exitCode, 130);
@@ -274,7 +261,8 @@ TEST_F(Render, CtrlCStopsAfterARow) {
   args = picture;
   args.insert(args.begin(), "render");
   args.insert(args.end(), {"-o", "cut.png"});
-  Background png = spawnTool(folder_, args);
+  Background png;
+  spawnTool(png, folder_, args);
   interruptSoon(png.pid);
   finishTool(png);
   EXPECT_EQ(png.exitCode, 130);
@@ -305,7 +293,8 @@ TEST_F(Render, AFailedWriteLeavesTheOlderFileUntouched) {
     SCOPED_TRACE(c.args[0] + " " + c.output);
     e2e::writeBytes(path(c.output), Bytes{'o', 'l', 'd'});
     const auto before = e2e::folderNames(folder_);
-    Background child = spawnTool(folder_, c.args, 4096);
+    Background child;
+    spawnTool(child, folder_, c.args, 4096);
     finishTool(child);
     const std::string err = e2e::readText(path(".stderr"));
     std::filesystem::remove(path(".stderr"));
@@ -321,8 +310,10 @@ TEST_F(Render, AFailedWriteLeavesTheOlderFileUntouched) {
 // A tall picture passes through in bands: the memory used stays far below the picture's size.
 TEST_F(Render, LargeSizesStayInBoundedMemory) {
   // 1,000 × 32,768 pixels, 32 MiB as one byte each; one step per pixel keeps it quick.
-  Background tall = spawnTool(folder_, {"render", "--size", "1000x32768", "--max-iter", "1",
-                                        "--threads", "2", "-o", "tall.png"});
+  Background tall;
+  spawnTool(
+      tall, folder_,
+      {"render", "--size", "1000x32768", "--max-iter", "1", "--threads", "2", "-o", "tall.png"});
   finishTool(tall);
   ASSERT_EQ(tall.exitCode, 0) << e2e::readText(path(".stderr"));
 #if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
