@@ -130,8 +130,7 @@ int makeMovie(const MovieRequest& request) {
   if (frames < static_cast<int>(windows.size()))
     failUsage("movie: " + std::to_string(frames) + " frames cannot show " +
               std::to_string(windows.size()) +
-              " windows a frame each (longer --seconds or "
-              "higher --fps)");
+              " windows a frame each (longer --seconds or higher --fps)");
   const MoviePlan plan(windows, frames, request.schedule, request.size.height);
 
   MovieOutput output;
