@@ -45,22 +45,6 @@ void finishTool(Background& child) {
   child.maxRssKB = child.process.maxRssKB();
 }
 
-// True once the process catches SIGINT (bit 2 of the SigCgt mask in /proc).
-bool catchesInterrupt(pid_t pid) {
-  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-  std::string line;
-  while (std::getline(status, line))
-    if (line.rfind("SigCgt:", 0) == 0) return (std::stoull(line.substr(7), nullptr, 16) & 2) != 0;
-  return false;
-}
-
-void interruptSoon(pid_t pid) {
-  for (int i = 0; i < 2000 && !catchesInterrupt(pid); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  std::this_thread::sleep_for(std::chrono::milliseconds(150));
-  ::kill(pid, SIGINT);
-}
-
 class Render : public ToolRun {
  protected:
   // The file's bytes with timeUsed (offset 26, 4 bytes) set to 0.
