@@ -231,20 +231,21 @@ std::unique_ptr<frontend::Frontend> openFrontend(const frontend::Options& option
 }  // namespace
 
 int main(int argc, char** argv) {
-  // The worker threads that compute picture rows ahead, kept from one rendering pass to the next
-  // (the tools' passes included) and joined when main returns.
-  RowPool rowPool;
-  const RowPoolInUse rowPoolInUse(rowPool);
-
   // The log's settings read from the environment now, so that a note about them comes before a
   // frontend takes the screen.
   pc::loggedParts();
 
-  // `trolldyp render | convert | info | printout ...`: a tool, with a command line of its own.
+  // `trolldyp render | convert | info | printout | movie ...`: a tool, with a command line of its
+  // own.
   if (const std::optional<int> code = tools::runTool(argc, argv)) return *code;
 
   Settings settings;
   if (const std::optional<int> code = parseCommandLine(argc, argv, settings)) return *code;
+
+  // The worker threads that compute picture rows ahead, lent to the machine, kept from one
+  // rendering pass to the next and joined when main returns.
+  RowPool rowPool;
+  settings.machine.rowPool = &rowPool;
 
   std::string error;
   if (settings.desktop) {

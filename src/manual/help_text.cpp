@@ -79,7 +79,8 @@ std::string helpPage() {
   std::string out = std::string(kSummary) + "\n\n";
   out += synopsisText("Usage: trolldyp", kWidth) + "\n";
   out +=
-      "       trolldyp render | convert | info | printout ...   (the tools, each with --help)\n\n";
+      "       trolldyp render | convert | info | printout | movie ...   (the tools, each with "
+      "--help)\n\n";
   out += optionLines() + "\n";
   out += list("Keys of the window (they never reach the program):", ownKeys(windowKeys())) + "\n";
   out += list("Keys of the terminal:", ownKeys(terminalKeys())) + "\n";

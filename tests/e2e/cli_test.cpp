@@ -54,7 +54,7 @@ TEST_F(Cli, HelpIsTheManualsPageAndListsEveryOption) {
 }
 
 TEST_F(Cli, EachToolsHelpEndsWithTheToolsExitCodes) {
-  for (const char* tool : {"render", "convert", "info", "printout"}) {
+  for (const char* tool : {"render", "convert", "info", "printout", "movie"}) {
     const RunResult r = run({tool, "--help"});
     EXPECT_EQ(r.exitCode, 0) << tool;
     const std::string footer = manual::toolHelpFooter() + "\n";

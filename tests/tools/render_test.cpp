@@ -45,22 +45,6 @@ void finishTool(Background& child) {
   child.maxRssKB = child.process.maxRssKB();
 }
 
-// True once the process catches SIGINT (bit 2 of the SigCgt mask in /proc).
-bool catchesInterrupt(pid_t pid) {
-  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-  std::string line;
-  while (std::getline(status, line))
-    if (line.rfind("SigCgt:", 0) == 0) return (std::stoull(line.substr(7), nullptr, 16) & 2) != 0;
-  return false;
-}
-
-void interruptSoon(pid_t pid) {
-  for (int i = 0; i < 2000 && !catchesInterrupt(pid); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  std::this_thread::sleep_for(std::chrono::milliseconds(150));
-  ::kill(pid, SIGINT);
-}
-
 class Render : public ToolRun {
  protected:
   // The file's bytes with timeUsed (offset 26, 4 bytes) set to 0.
@@ -320,6 +304,34 @@ TEST_F(Render, AFailedWriteLeavesTheOlderFileUntouched) {
     EXPECT_EQ(file(c.output), (Bytes{'o', 'l', 'd'}));
     EXPECT_EQ(e2e::folderNames(folder_), before);
     std::filesystem::remove(path(c.output));
+  }
+}
+
+// SIGTERM or SIGHUP while an output is written ends the tool by that signal, as it would anyway,
+// and the temporary file the output was being written to goes with it: the folder is as it was.
+TEST_F(Render, SigtermOrSighupWhileWritingLeavesNoTemporaryFile) {
+  for (const int signal : {SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(signal);
+    e2e::writeBytes(path("slow.png"), Bytes{'o', 'l', 'd'});
+    Background child;
+    spawnTool(child, folder_,
+              {"render", "--window", "-0.7487,-0.7413,0.0998,0.1042", "--max-iter", "2500",
+               "--threads", "1", "-o", "slow.png"});
+    // The PNG is begun before its first row: its temporary file is there while rows are computed.
+    const auto writing = [&] {
+      for (const std::string& name : e2e::folderNames(folder_))
+        if (name.rfind(".trolldyp-", 0) == 0) return true;
+      return false;
+    };
+    for (int i = 0; i < 5000 && !writing(); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(writing());
+    ::kill(child.pid, signal);
+    finishTool(child);
+    EXPECT_EQ(child.exitCode, 128 + signal);
+    std::filesystem::remove(path(".stderr"));
+    EXPECT_EQ(e2e::folderNames(folder_), std::vector<std::string>{"slow.png"});
+    EXPECT_EQ(file("slow.png"), (Bytes{'o', 'l', 'd'}));
   }
 }
 
