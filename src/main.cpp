@@ -36,6 +36,7 @@
 #include "platform/machine.h"
 #include "shell/program.h"
 #include "tools/tools.h"
+#include "tools/usage_message.h"
 
 namespace {
 
@@ -150,7 +151,7 @@ std::optional<int> parseCommandLine(int argc, char** argv, Settings& settings) {
     std::printf("%s\n", version.what());
     return exitcode::kDone;
   } catch (const CLI::ParseError& e) {
-    printError(e.what());
+    printError(tools::usageMessage(app, e));
     return exitcode::kUsage;
   }
 

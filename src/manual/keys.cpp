@@ -20,7 +20,9 @@ constexpr OwnKey kWindowKeys[] = {
      {{Key::ScrollLock, kAlone}},
      true},
     {"`F12`",
-     "writes a screenshot `TROLLDYP-NNN.PNG` (the first free number) into the current directory",
+     "writes a screenshot `TROLLDYP-NNN.PNG` (the first free number) into the current directory: "
+     "what the window shows, at 4:3 with sharp pixels (640 × 350 becomes 640 × 480), or the raw "
+     "frame with `--aspect square`",
      OwnEffect::Screenshot,
      {{Key::F12, kAlone}},
      true},
@@ -59,7 +61,8 @@ constexpr ScriptToken kScriptTokens[] = {
      "the next keystroke arrives while the program runs: at the N-th check for a waiting key, or "
      "as soon as the program waits for a key"},
     {"{snap FILE}", "{snap s.png}",
-     "writes a PNG of the screen's own pixels (640 × 350, without the window's 4:3)"},
+     "writes a PNG of the screen's raw frame (640 × 350 in the program's modes, a pixel for each "
+     "pixel of the adapter), for scripts and tests; F12 in the window writes the 4:3 view instead"},
     {"{dump FILE}", "{dump d.json}",
      "writes the machine state as JSON: video mode, text grid, cursor (a 1-based cell), Scroll "
      "Lock, palette, and the text and attributes of every row (a list counted from 0) or, in mode "

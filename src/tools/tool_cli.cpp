@@ -4,6 +4,7 @@
 
 #include "manual/help_text.h"
 #include "tools/tool_common.h"
+#include "tools/usage_message.h"
 
 namespace tools {
 
@@ -19,9 +20,7 @@ std::optional<int> parseToolLine(CLI::App& app, int argc, char** argv) {
     std::fputs(app.help().c_str(), stdout);
     return exitcode::kDone;
   } catch (const CLI::ParseError& e) {
-    // The App is named "trolldyp <tool>"; the message line starts with "trolldyp: " already.
-    printError(app.get_name().substr(app.get_name().find(' ') + 1) + ": " + e.what());
-    return exitcode::kUsage;
+    failUsage(usageMessage(app, e));
   }
   return std::nullopt;
 }

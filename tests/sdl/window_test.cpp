@@ -216,6 +216,31 @@ TEST_F(SdlWindow, F12WritesTheScreenUnderTheFirstFreeName) {
   EXPECT_EQ(closeAtOnce(window), 0);
 }
 
+// At 4:3 F12 writes what the window shows: the 640 × 350 picture as 640 × 480, each row the
+// picture's row under its centre, every pixel one of the picture's own colours.
+TEST_F(SdlWindow, F12AtFourToThreeWritesThePictureAsTheWindowShowsIt) {
+  const WindowInfo window = launch({"--keys", "{Esc}V{snap snap.png}"}, "4:3");
+  const render::Frame snap = readPicture("snap.png");  // the zoom window waits for a key now
+  ASSERT_EQ(snap.width, 640);
+  ASSERT_EQ(snap.height, 350);
+  const std::vector<std::string> keysBefore = loggedKeys();
+  server_.xdotool({"key", "F12"});
+  const std::string note = "TROLLDYP - skjermbildet er lagret som TROLLDYP-000.PNG";
+  EXPECT_EQ(titleAfterWaiting(window, note), note);
+  const render::Frame shot = readPicture("TROLLDYP-000.PNG");
+  ASSERT_EQ(shot.width, 640);
+  ASSERT_EQ(shot.height, 480);
+  for (int y = 0; y < shot.height; ++y) {
+    const int source = (2 * y + 1) * 350 / 960;
+    for (int x = 0; x < shot.width; ++x)
+      ASSERT_EQ(shot.at(x, y), snap.at(x, source)) << x << "," << y;
+  }
+  EXPECT_EQ(loggedKeys(), keysBefore) << "F12 never reaches the program";
+  // Out of the zoom window, quit, and no save.
+  for (const char* key : {"Escape", "a", "n"}) server_.xdotool({"key", key});
+  EXPECT_EQ(child_.wait(kReactTimeout), 0);
+}
+
 TEST(SdlWithoutDisplay, AutoAndSdlFailWithAClearMessage) {
   char pattern[] = "/tmp/trolldyp-nodisplay-XXXXXX";
   ASSERT_NE(mkdtemp(pattern), nullptr);

@@ -14,6 +14,7 @@
 #include "frontend/common/interactive_frontend.h"
 #include "frontend/render/font.h"
 #include "frontend/render/frame.h"
+#include "frontend/render/monitor_frame.h"
 #include "frontend/sdl/bell.h"
 #include "frontend/sdl/close_question.h"
 #include "frontend/sdl/frame_worker.h"
@@ -293,6 +294,8 @@ void SdlFrontend::showNote(std::string note, Clock::duration duration) {
 void SdlFrontend::takeScreenshot() {
   render::Frame frame;
   render::renderFrame(pc::machine(), fonts_, render::Phase{}, frame);
+  // What the user sees: the monitor's 4:3 unless the window shows raw pixels.
+  if (!windowOptions_.squarePixels) frame = render::monitorFrame(frame);
   std::string error;
   if (const auto name = writeScreenshot(frame, error)) {
     showNote("skjermbildet er lagret som " + *name, kNoteDuration);
