@@ -258,8 +258,12 @@ TEST_F(SdlWindow, AScaleThatDoesNotFitSaysWhatItUses) {
   EXPECT_EQ(window.width, 640);
   EXPECT_EQ(window.height, 480);
   EXPECT_EQ(closeAtOnce(window), 0);
-  EXPECT_EQ(testsupport::readFile(path("err.txt")),
-            "trolldyp: --scale 4 does not fit the screen (1024x768 usable); using --scale 1\n");
+  std::vector<std::string> ours;  // the sanitizers may add their own report
+  std::istringstream err(testsupport::readFile(path("err.txt")));
+  for (std::string line; std::getline(err, line);)
+    if (line.rfind("trolldyp: ", 0) == 0) ours.push_back(line);
+  EXPECT_EQ(ours, (std::vector<std::string>{"trolldyp: --scale 4 does not fit the screen "
+                                            "(1024x768 usable); using --scale 1"}));
 }
 
 TEST(SdlWithoutDisplay, AutoAndSdlFailWithAClearMessage) {
@@ -285,12 +289,15 @@ TEST(SdlWithoutDisplay, AutoAndSdlFailWithAClearMessage) {
        }) {
     SCOPED_TRACE(std::string(c.display) + " " + c.x11);
     ChildProcess child;
-    ASSERT_TRUE(child.start(
-        {.argv = {testsupport::trolldypBinary(), "--display", c.display},
-         .directory = dir,
-         .environment = {{"DISPLAY", c.x11}, {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", ""}},
-         .out = dir + "/out.txt",
-         .err = dir + "/err.txt"}));
+    ASSERT_TRUE(child.start({.argv = {testsupport::trolldypBinary(), "--display", c.display},
+                             .directory = dir,
+                             .environment = {{"DISPLAY", c.x11},
+                                             {"WAYLAND_DISPLAY", ""},
+                                             {"SDL_VIDEODRIVER", ""},
+                                             {"LSAN_OPTIONS", "suppressions=" TROLLDYP_SOURCE_DIR
+                                                              "/tests/sdl/lsan-sdl.supp"}},
+                             .out = dir + "/out.txt",
+                             .err = dir + "/err.txt"}));
     EXPECT_EQ(child.wait(kStartTimeout), 2);
     // One line of our own (the desktop libraries that SDL tries may add their own complaints).
     std::vector<std::string> ours;
