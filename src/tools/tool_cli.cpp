@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "manual/help_text.h"
 #include "tools/tool_common.h"
 #include "tools/usage_message.h"
 
@@ -9,9 +10,7 @@ namespace tools {
 
 void setUpToolApp(CLI::App& app) {
   app.set_help_flag("-h,--help", "Print this help and exit");
-  app.footer(
-      "Exit codes: 0 done, 1 a file that cannot be read, is not what it should be or cannot be "
-      "written,\n2 bad usage, 130 stopped by Ctrl-C.");
+  app.footer(manual::toolHelpFooter());
 }
 
 std::optional<int> parseToolLine(CLI::App& app, int argc, char** argv) {

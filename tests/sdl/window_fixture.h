@@ -28,11 +28,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "frontend/common/key_script.h"
 #include "frontend/png/png_file.h"
 #include "frontend/render/font.h"
 #include "platform/cp865.h"
 #include "sdl/x11_session.h"
 #include "support/child_process.h"
+#include "support/key_log.h"
 #include "support/test_binary.h"
 
 namespace sdltest {
@@ -123,7 +125,9 @@ class SdlWindow : public ::testing::Test {
     std::map<std::string, std::string> env;
     argv.insert(argv.end(), args.begin(), args.end());
     env.emplace("DISPLAY", server_.display());
-    env.emplace("TROLLDYP_KEYLOG", "1");
+    env.emplace("TROLLDYP_LOG", "keys");
+    env.emplace("TROLLDYP_KEYLOG", "");
+    scriptKeystrokes_ = scriptKeystrokes(args);
     env.emplace("SDL_RENDER_DRIVER", "software");
     env.emplace("SDL_FRAMEBUFFER_ACCELERATION", "0");
     env.emplace("SDL_AUDIODRIVER", "dummy");
@@ -183,13 +187,25 @@ class SdlWindow : public ::testing::Test {
     return title;
   }
 
-  // The keystroke words the window put into the keyboard buffer, as its key log says.
+  // The keystroke words the window put into the keyboard buffer, as the key log says: those
+  // stored after the key script's, which come first.
   std::vector<std::string> loggedKeys() {
-    std::vector<std::string> keys;
-    std::istringstream err(testsupport::readFile(path("err.txt")));
-    for (std::string line; std::getline(err, line);)
-      if (line.rfind("trolldyp: key ", 0) == 0) keys.push_back(line.substr(14));
-    return keys;
+    return testsupport::loggedKeystrokes(testsupport::readFile(path("err.txt")), scriptKeystrokes_);
+  }
+
+  // The keystrokes that the script among `args` (--keys) types.
+  static std::size_t scriptKeystrokes(const std::vector<std::string>& args) {
+    std::size_t count = 0;
+    for (std::size_t i = 0; i + 1 < args.size(); ++i) {
+      if (args[i] != "--keys") continue;
+      std::string error;
+      const auto tokens = frontend::parseKeyScript(args[i + 1], error);
+      EXPECT_TRUE(tokens) << error;
+      if (tokens)
+        for (const frontend::ScriptToken& t : *tokens)
+          if (t.kind == frontend::TokenKind::Keystroke) ++count;
+    }
+    return count;
   }
 
   std::vector<std::string> loggedKeysAfterWaiting(
@@ -279,6 +295,7 @@ class SdlWindow : public ::testing::Test {
   XServer server_;
   testsupport::ChildProcess child_;
   std::string dir_;
+  std::size_t scriptKeystrokes_ = 0;  // keystrokes of the running key script, first in the log
 };
 
 }  // namespace sdltest

@@ -21,9 +21,9 @@
 // keystrokes of a gesture are handed to the keyboard buffer one at a time, whenever the program
 // waits for a key with the buffer empty.
 //
-// Environment: TROLLDYP_KEYLOG=1 writes every keystroke the window puts into the keyboard buffer
-// to standard error ("trolldyp: key 1e61"), to find out what a keyboard layout sends, and each
-// pointer gesture with its keystrokes ("trolldyp: gesture click 500,80: 8f00 …").
+// TROLLDYP_LOG=keys logs every keystroke stored in the keyboard buffer ("trolldyp: [keys]
+// keystroke 1E61h 'a' stored"), to find out what a keyboard layout sends, and each pointer
+// gesture with its keystrokes ("trolldyp: [keys] gesture click 500,80: 8F00h …").
 #pragma once
 
 #include <memory>
