@@ -229,6 +229,18 @@ std::unique_ptr<frontend::Frontend> openFrontend(const frontend::Options& option
   return chosen;
 }
 
+// Where the final text screen's lines go when the run ends: standard output where nobody saw the
+// screen, so that a pipe or a headless run keeps the last screen (a fatal message included), and
+// after the program's start-up failure, whose message would otherwise go with the window or the
+// terminal's alternate screen; nowhere when a window or the terminal showed the screen and
+// standard output is a terminal (the shell is not filled with the status screen's lines).
+std::FILE* finalScreenOutput(const frontend::Options& options, int code) {
+  if (!isatty(STDOUT_FILENO) || options.display == frontend::Display::None ||
+      code == exitcode::kStartupFailure)
+    return stdout;
+  return nullptr;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -267,7 +279,7 @@ int main(int argc, char** argv) {
   } catch (const pc::ExitRequest& request) {
     code = request.code;
   }
-  code = pc::finish(code);
+  code = pc::finish(code, finalScreenOutput(settings.frontend, code));
   pc::attachHost(nullptr);
   return code;
 }

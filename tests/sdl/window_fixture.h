@@ -113,11 +113,15 @@ class SdlWindow : public ::testing::Test {
 
   std::string path(const std::string& name) const { return dir_ + "/" + name; }
 
-  // Starts trolldyp with a window at scale 1 (raw pixels unless told) plus `args`, and waits for
-  // its window.
-  WindowInfo launch(std::vector<std::string> args, const std::string& aspect = "square") {
-    std::vector<std::string> argv{
-        testsupport::trolldypBinary(), "--display", "sdl", "--scale", "1", "--aspect", aspect};
+  // Starts trolldyp with a window at scale 1 (unless `args` names one; raw pixels unless told)
+  // plus `args`, and waits for
+  // its window. With `onTerminal` its standard output is a pseudo-terminal (terminalOutput()).
+  WindowInfo launch(std::vector<std::string> args, const std::string& aspect = "square",
+                    bool onTerminal = false) {
+    std::vector<std::string> argv{testsupport::trolldypBinary(), "--display", "sdl", "--aspect",
+                                  aspect};
+    if (std::find(args.begin(), args.end(), "--scale") == args.end())
+      argv.insert(argv.end(), {"--scale", "1"});
     std::map<std::string, std::string> env;
     argv.insert(argv.end(), args.begin(), args.end());
     env.emplace("DISPLAY", server_.display());
@@ -128,15 +132,29 @@ class SdlWindow : public ::testing::Test {
     env.emplace("SDL_FRAMEBUFFER_ACCELERATION", "0");
     env.emplace("SDL_AUDIODRIVER", "dummy");
     env.emplace("LSAN_OPTIONS", "suppressions=" TROLLDYP_SOURCE_DIR "/tests/sdl/lsan-sdl.supp");
-    EXPECT_TRUE(child_.start({.argv = argv,
-                              .directory = dir_,
-                              .environment = env,
-                              .out = path("out.txt"),
-                              .err = path("err.txt")}));
+    EXPECT_TRUE(child_.start(
+        {.argv = argv,
+         .directory = dir_,
+         .environment = env,
+         .out = onTerminal ? "" : path("out.txt"),
+         .err = path("err.txt"),
+         .terminal = onTerminal ? std::optional(winsize{25, 80, 0, 0}) : std::nullopt}));
     const auto window = server_.waitForWindow("TROLLDYP", kStartTimeout);
     EXPECT_TRUE(window) << "no window; standard error: " << testsupport::readFile(path("err.txt"));
     if (window) server_.xdotool({"windowfocus", "--sync", std::to_string(window->id)});
     return window.value_or(WindowInfo{});
+  }
+
+  // What the run wrote to its terminal (launch with `onTerminal`), read once it has ended.
+  std::string terminalOutput() {
+    std::string seen;
+    char chunk[4096];
+    for (;;) {
+      const ssize_t n = ::read(child_.terminal(), chunk, sizeof chunk);
+      if (n <= 0) break;  // EIO once the child has closed the terminal
+      seen.append(chunk, static_cast<std::size_t>(n));
+    }
+    return seen;
   }
 
   // Waits until the window shows exactly the image; the number of differing pixels seen last.
