@@ -315,7 +315,9 @@ TEST_F(Render, AFailedWriteLeavesTheOlderFileUntouched) {
       {{"render", "--threads", "2", "--size", "900x700", "-o", "out.png"}, "out.png"},
       {{"convert", "P.TDP", "-o", "out.png", "--scale", "2"}, "out.png"},
       {{"printout", "LPT1.PRN", "-o", "out.png"}, "out.png"},
+#ifdef TROLLDYP_HAVE_PDF
       {{"printout", "LPT1.PRN", "-o", "out.pdf"}, "out.pdf"},
+#endif
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args[0] + " " + c.output);
@@ -341,7 +343,8 @@ TEST_F(Render, LargeSizesStayInBoundedMemory) {
                                         "--threads", "2", "-o", "tall.png"});
   finishTool(tall);
   ASSERT_EQ(tall.exitCode, 0) << e2e::readText(path(".stderr"));
-#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+  // (Not under a sanitizer or an emulator, whose own memory the figure includes.)
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__) && !defined(TROLLDYP_EMULATED)
   EXPECT_LT(tall.maxRssKB, 24 * 1024);
 #endif
   std::string error;
