@@ -1,11 +1,15 @@
 // The tools beside what they are built on: render of the default picture at 640 × 350 against
 // the row engine alone over the same rows; render at 3840 × 2100 against its band of threads
 // computing the same rows without writing them, and against the row engine over the same points;
-// printout of the program's 28,748-byte printer stream to a PNG sheet at 300 dpi. The tool's
-// share is the ratio of each pair.
+// a poster (8192 × 4480 of the default window at limit 1000) against the plain-double reference
+// loop on every core (reference_loop.h) and against its band of threads alone, on every core
+// and on one thread; printout of the program's 28,748-byte printer stream to a PNG sheet at
+// 300 dpi. The tool's share is the ratio of each pair: `vs_band` is the render's time over its
+// band's, `scaling` the one-thread render's time over the render's on every core.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -15,6 +19,7 @@
 #include "picture/escape_row.h"
 #include "picture/pixel_steps.h"
 #include "picture/row_engine.h"
+#include "reference_ratio.h"
 #include "tools/band_renderer.h"
 #include "tools/tools.h"
 
@@ -93,6 +98,64 @@ void BM_RenderTool3840x2100(benchmark::State& state) {
       state.SkipWithError("render failed");
 }
 
+using reference::kPoster;
+
+double posterBandSeconds = 0;
+double posterRenderOneThreadSeconds = 0;
+
+void BM_ReferencePoster(benchmark::State& state) {
+  reference::runReference(state, kPoster, false, static_cast<unsigned>(state.range(0)));
+}
+
+void BM_BandAlonePoster(benchmark::State& state) {
+  const RowWindow window = reference::windowOf(kPoster);
+  double seconds = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    tools::BandRenderer rows(window, kPoster.columns, kPoster.rows, cores());
+    for (int r = 0; r < kPoster.rows; ++r) benchmark::DoNotOptimize(rows.row(r)[0]);
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  }
+  posterBandSeconds = seconds / static_cast<double>(state.iterations());
+  reference::reportCost(state, kPoster, false, cores(), seconds,
+                        static_cast<long long>(state.iterations()));
+}
+
+std::vector<std::string> posterArguments(unsigned threads, const std::string& out) {
+  return {"render", "--quiet",   "--max-iter", "1000",
+          "--size", "8192x4480", "--threads",  std::to_string(threads),
+          "-o",     out};
+}
+
+void BM_RenderToolPosterOneThread(benchmark::State& state) {
+  const std::string out = benchFolder() + "/poster1.png";
+  double seconds = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    if (runTool(posterArguments(1, out)) != 0) state.SkipWithError("render failed");
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  }
+  posterRenderOneThreadSeconds = seconds / static_cast<double>(state.iterations());
+  reference::reportCost(state, kPoster, false, 1, seconds,
+                        static_cast<long long>(state.iterations()));
+}
+
+void BM_RenderToolPoster(benchmark::State& state) {
+  const std::string out = benchFolder() + "/poster.png";
+  double seconds = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    if (runTool(posterArguments(cores(), out)) != 0) state.SkipWithError("render failed");
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  }
+  const double perRun = seconds / static_cast<double>(state.iterations());
+  reference::reportCost(state, kPoster, false, cores(), seconds,
+                        static_cast<long long>(state.iterations()));
+  if (posterBandSeconds > 0) state.counters["vs_band"] = perRun / posterBandSeconds;
+  if (posterRenderOneThreadSeconds > 0)
+    state.counters["scaling"] = posterRenderOneThreadSeconds / perRun;
+}
+
 // The stream the zoom window's D sends for the default picture: bands of eight rows as ESC L
 // graphics lines of 640 columns, a dot for every black pixel.
 std::vector<std::uint8_t> programPrinterStream() {
@@ -135,6 +198,19 @@ BENCHMARK(BM_RenderTool640x350)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_BandAlone3840x2100)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_EngineTiles3840x2100)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_RenderTool3840x2100)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_ReferencePoster)
+    ->ArgName("threads")
+    ->Arg(1)
+    ->Arg(cores())
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
+BENCHMARK(BM_BandAlonePoster)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_RenderToolPosterOneThread)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
+BENCHMARK(BM_RenderToolPoster)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_Printout300dpi)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK_MAIN();

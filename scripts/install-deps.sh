@@ -20,6 +20,11 @@ packages=(
   nlohmann-json3-dev
   libcli11-dev
   libcairo2-dev
+  # trolldyp movie: animated GIFs, and WebM (VP9) / MP4 (H.264) videos
+  libgif-dev
+  libavcodec-dev
+  libavformat-dev
+  libavutil-dev
   # the terminal frontend
   libchafa-dev
   libncurses-dev

@@ -101,7 +101,7 @@ std::optional<int> parseCommandLine(int argc, char** argv, Settings& settings) {
       "a double click zooms, a right click leaves; in the menu and the file list a click chooses, "
       "a double\n"
       "click loads, the wheel moves the highlight.\n"
-      "Tools: trolldyp render | convert | info | printout ... (each with --help).\n"
+      "Tools: trolldyp render | convert | info | printout | movie ... (each with --help).\n"
       "Terminal (--display terminal): F12 toggles Scroll Lock, Ctrl+Left/Right/Down are the zoom\n"
       "window's large moves (Ctrl+Up too), Ctrl-L redraws; Ctrl-C and Ctrl-Z are the PC's keys.\n"
       "Exit codes: the program's own (0 after quitting, 255 after a start-up failure), 2 for a bad "
@@ -259,16 +259,17 @@ std::unique_ptr<frontend::Frontend> openFrontend(const frontend::Options& option
 }  // namespace
 
 int main(int argc, char** argv) {
-  // The worker threads that compute picture rows ahead, kept from one rendering pass to the next
-  // (the tools' passes included) and joined when main returns.
-  RowPool rowPool;
-  const RowPoolInUse rowPoolInUse(rowPool);
-
-  // `trolldyp render | convert | info | printout ...`: a tool, with a command line of its own.
+  // `trolldyp render | convert | info | printout | movie ...`: a tool, with a command line of its
+  // own.
   if (const std::optional<int> code = tools::runTool(argc, argv)) return *code;
 
   Settings settings;
   if (const std::optional<int> code = parseCommandLine(argc, argv, settings)) return *code;
+
+  // The worker threads that compute picture rows ahead, lent to the machine, kept from one
+  // rendering pass to the next and joined when main returns.
+  RowPool rowPool;
+  settings.machine.rowPool = &rowPool;
 
   std::string error;
   if (settings.desktop) {

@@ -29,8 +29,9 @@ std::string clockText(double seconds) {
 
 }  // namespace
 
-ProgressLine::ProgressLine(int totalRows, bool quiet)
-    : total_(totalRows),
+ProgressLine::ProgressLine(int total, bool quiet, const char* unit)
+    : total_(total),
+      unit_(unit),
       shown_(!quiet && ::isatty(STDERR_FILENO) == 1),
       start_(std::chrono::steady_clock::now()) {}
 
@@ -49,7 +50,7 @@ void ProgressLine::show(int done) {
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
   std::string left = "--:--";
   if (done > 0) left = clockText(elapsed * (total_ - done) / done);
-  std::fprintf(stderr, "\rrows %d/%d %5.1f%%  elapsed %s  left %s\x1b[K", done, total_,
+  std::fprintf(stderr, "\r%s %d/%d %5.1f%%  elapsed %s  left %s\x1b[K", unit_, done, total_,
                100.0 * done / total_, clockText(elapsed).c_str(), left.c_str());
   std::fflush(stderr);
 }

@@ -11,14 +11,11 @@
 #include <utility>
 #include <vector>
 
-#include <fcntl.h>
-#include <grp.h>
-#include <signal.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include "test_binary.h"
+#include "support/child_process.h"
+#include "support/test_binary.h"
 
 namespace e2e {
 
@@ -49,61 +46,34 @@ class TrolldypRun : public ::testing::Test {
 
   // Starts trolldyp as run() does and returns at once with its process id (-1 on failure).
   pid_t start(const std::vector<std::string>& args) {
-    const std::filesystem::path outPath = folder_.string() + ".stdout";
-    const std::filesystem::path errPath = folder_.string() + ".stderr";
-    const pid_t child = ::fork();
-    if (child == 0) {
-      if (::chdir(folder_.c_str()) != 0) ::_exit(120);
-      const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      if (out < 0 || err < 0) ::_exit(121);
-      ::dup2(out, 1);
-      ::dup2(err, 2);
-      if (fileSizeLimit > 0) {
-        // A full disk: writes beyond the limit fail short (SIGXFSZ ignored survives the exec).
-        ::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit{};
-        ::getrlimit(RLIMIT_FSIZE, &limit);
-        limit.rlim_cur = fileSizeLimit;
-        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(123);
-      }
-      // Permissions do not bind root: such a run becomes the user nobody.
-      if (asNobody && ::geteuid() == 0) {
-        if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
-          ::_exit(124);
-      }
-      for (const auto& [name, value] : environment_) ::setenv(name.c_str(), value.c_str(), 1);
-      ::unsetenv("DISPLAY");
-      ::unsetenv("WAYLAND_DISPLAY");
-      ::unsetenv("SDL_VIDEODRIVER");
-      std::vector<char*> argv;
-      std::string program = testsupport::trolldypBinary();
-      argv.push_back(program.data());
-      std::vector<std::string> copies = args;
-      for (std::string& a : copies) argv.push_back(a.data());
-      argv.push_back(nullptr);
-      ::execv(program.c_str(), argv.data());
-      ::_exit(122);
-    }
-    return child;
+    testsupport::ChildSetup setup;
+    setup.argv = {testsupport::trolldypBinary()};
+    setup.argv.insert(setup.argv.end(), args.begin(), args.end());
+    setup.directory = folder_;
+    setup.out = outPath().string();
+    setup.err = errPath().string();
+    if (fileSizeLimit > 0) setup.fileSizeLimit = fileSizeLimit;  // a full disk
+    setup.asNobody = asNobody;
+    for (const auto& [name, value] : environment_) setup.environment[name] = value;
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"})
+      setup.environment[name] = "";
+    if (!child_.start(setup)) return -1;
+    return child_.pid();
   }
 
-  // Waits for a run start() began and collects what it left; a run ended by a signal gives
+  // Waits for the run start() began and collects what it left; a run ended by a signal gives
   // 128 + the signal's number as its exit code.
   RunResult finish(pid_t child) {
-    const std::filesystem::path outPath = folder_.string() + ".stdout";
-    const std::filesystem::path errPath = folder_.string() + ".stderr";
     RunResult result;
-    int status = 0;
-    if (child < 0 || ::waitpid(child, &status, 0) != child) {
+    if (child < 0 || child != child_.pid()) {
       ADD_FAILURE() << "could not run " << testsupport::trolldypBinary();
       return result;
     }
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    result.out = readText(outPath);
-    result.err = readText(errPath);
-    std::filesystem::remove(outPath);
-    std::filesystem::remove(errPath);
+    result.exitCode = child_.wait();
+    result.out = readText(outPath());
+    result.err = readText(errPath());
+    std::filesystem::remove(outPath());
+    std::filesystem::remove(errPath());
     return result;
   }
 
@@ -119,11 +89,16 @@ class TrolldypRun : public ::testing::Test {
   rlim_t fileSizeLimit = 0;
   // Runs as the user nobody when the tests run as root, so that file permissions bind.
   bool asNobody = false;
-  static constexpr uid_t kNobody = 65534;
 
   std::filesystem::path folder_;
   // Variables set for the runs (on top of the test's own environment).
   std::vector<std::pair<std::string, std::string>> environment_;
+
+ private:
+  std::filesystem::path outPath() const { return folder_.string() + ".stdout"; }
+  std::filesystem::path errPath() const { return folder_.string() + ".stderr"; }
+
+  testsupport::ChildProcess child_;
 };
 
 }  // namespace e2e

@@ -6,7 +6,7 @@
 #include "ega/ega_driver.h"
 #include "ega/ega_mode.h"
 #include "platform/machine.h"
-#include "program_fixture.h"
+#include "support/program_fixture.h"
 
 class EgaGraphics : public FreshProgram {
  protected:

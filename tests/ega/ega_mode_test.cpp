@@ -6,7 +6,7 @@
 #include "platform/bios_data_area.h"
 #include "platform/bios_video.h"
 #include "platform/machine.h"
-#include "program_fixture.h"
+#include "support/program_fixture.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "host/folder_drive.h"
 #include "host/memory_drive.h"
 #include "platform/machine.h"
-#include "program_fixture.h"
+#include "support/program_fixture.h"
 
 using Bytes = std::vector<std::uint8_t>;
 

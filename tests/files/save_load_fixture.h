@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <deque>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -28,6 +27,7 @@
 #include "screen/window.h"
 #include "shell/commands/save_load.h"
 #include "shell/status_screen.h"
+#include "support/scripted_host.h"
 
 // The text screen's 80 × 25 cells, character and attribute.
 struct TextScreen {
@@ -53,30 +53,13 @@ struct TextScreen {
   int attr(int x, int y) const { return cells[((y - 1) * 80 + x - 1) * 2 + 1]; }
 };
 
-// Hands the queued keystrokes to the program one at a time, each when the program waits for a key
-// with an empty buffer, and records the screen at that moment. With none left the run ends with
-// exit code 3, as a used-up key script does.
-class OneKeyFeeder : public pc::HostEvents {
- public:
-  std::deque<std::uint16_t> queued;
-  std::vector<TextScreen> screens;  // screens[i]: the screen when key i was asked for
-
-  void idle() override { deliver(); }
-  void keyWait() override { deliver(); }
-
- private:
-  void deliver() {
-    if (bios::keystrokesWaiting() > 0) return;
-    screens.push_back(TextScreen::capture());
-    if (queued.empty()) throw pc::ExitRequest{3};
-    bios::storeKeystroke(queued.front());
-    queued.pop_front();
-  }
-};
-
 class ProgramTest : public FilesTest {
  public:
-  OneKeyFeeder feeder;
+  // Hands the queued keystrokes to the program one at a time, each when the program waits for a
+  // key with an empty buffer; with none left the run ends with exit code 3, as a used-up key
+  // script does.
+  testsupport::ScriptedHost feeder;
+  std::vector<TextScreen> screens;  // screens[i]: the screen when key i was asked for
 
  protected:
   void SetUp() override {
@@ -87,6 +70,7 @@ class ProgramTest : public FilesTest {
     clearPicture();
     setFormRedisplay(0);
     showStatus();
+    feeder.atWait = [this](int) { screens.push_back(TextScreen::capture()); };
     pc::attachHost(&feeder);
   }
 
@@ -98,14 +82,12 @@ class ProgramTest : public FilesTest {
 
   // Queues key codes: a character code (1..255), or minus a scan code for an extended key.
   void press(std::initializer_list<int> keys) {
-    for (int key : keys) feeder.queued.push_back(keystroke(key));
+    for (int key : keys) feeder.type({keystroke(key)});
   }
   void type(const std::string& text) {
-    for (unsigned char c : text) feeder.queued.push_back(c);
+    for (unsigned char c : text) feeder.type({c});
   }
-  int keysLeft() const {
-    return static_cast<int>(feeder.queued.size()) + bios::keystrokesWaiting();
-  }
+  int keysLeft() const { return feeder.keystrokesLeft() + bios::keystrokesWaiting(); }
   TextScreen now() const { return TextScreen::capture(); }
   // count characters of text memory from the 1-based cell (x, y), without copying the screen.
   static std::string screenText(int x, int y, int count) {

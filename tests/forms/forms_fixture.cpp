@@ -10,18 +10,6 @@
 #include "screen/screen.h"
 #include "screen/window.h"
 
-namespace {
-constexpr int kBufferSize = 15;
-}
-
-void KeyFeeder::refill() {
-  while (!queued.empty() && bios::keystrokesWaiting() < kBufferSize) {
-    bios::storeKeystroke(queued.front());
-    queued.pop_front();
-  }
-  if (bios::keystrokesWaiting() == 0) throw pc::ExitRequest{3};
-}
-
 std::uint16_t keystrokeOf(int key) {
   if (key > 0) return static_cast<std::uint16_t>(key & 0xFF);
   return static_cast<std::uint16_t>((-key & 0xFF) << 8);
@@ -39,21 +27,23 @@ void FormsTest::TearDown() {
 }
 
 void FormsTest::press(std::initializer_list<int> keys) {
-  for (int key : keys) feeder.queued.push_back(keystrokeOf(key));
+  std::vector<std::uint16_t> keystrokes;
+  for (int key : keys) keystrokes.push_back(keystrokeOf(key));
+  feeder.typeTogether(std::move(keystrokes));
 }
 
 void FormsTest::type(const std::string& text) {
-  for (unsigned char c : text) feeder.queued.push_back(c);
+  std::vector<std::uint16_t> keystrokes;
+  for (const unsigned char c : text) keystrokes.push_back(c);
+  feeder.typeTogether(std::move(keystrokes));
 }
 
 void FormsTest::discardKeys() {
-  feeder.queued.clear();
+  feeder.clear();
   while (bios::keystrokesWaiting() > 0) bios::readKeystroke();
 }
 
-int FormsTest::keysLeft() const {
-  return bios::keystrokesWaiting() + static_cast<int>(feeder.queued.size());
-}
+int FormsTest::keysLeft() const { return bios::keystrokesWaiting() + feeder.keystrokesLeft(); }
 
 namespace {
 pc::FarPtr cellAddress(int x, int y) {

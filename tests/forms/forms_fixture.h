@@ -5,30 +5,20 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <deque>
 #include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/machine.h"
-#include "program_fixture.h"
-
-// Feeds queued keystrokes into the BIOS keyboard buffer whenever the program waits for a key, and
-// ends the run (exit code 3, as a used-up key script does) when none is left.
-class KeyFeeder : public pc::HostEvents {
- public:
-  std::deque<std::uint16_t> queued;
-  void idle() override { refill(); }
-  void keyWait() override { refill(); }
-
- private:
-  void refill();
-};
+#include "support/program_fixture.h"
+#include "support/scripted_host.h"
 
 class FormsTest : public FreshProgram {
  public:
-  KeyFeeder feeder;
+  // Types the queued keystrokes whenever the program waits for a key, and ends the run (exit code
+  // 3, as a used-up key script does) when none is left.
+  testsupport::ScriptedHost feeder;
 
   void SetUp() override;
   void TearDown() override;

@@ -6,7 +6,6 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -25,6 +24,7 @@
 #include "shell/startup.h"
 #include "shell/status_screen.h"
 #include "support/pointer_keys.h"
+#include "support/scripted_host.h"
 
 void runMainMenu();
 
@@ -33,33 +33,32 @@ namespace {
 using mouse::Pixel;
 using Ld = long double;
 
-// Hands the program the keystrokes of the gestures made at its waits, then typed keys; with
-// neither left it ends the run (exit code 3).
-class GestureHost : public pc::HostEvents {
+// The scripted host, handing the program the keystrokes of the gestures made at its waits before
+// the keys it types; with neither left it ends the run (exit code 3).
+class GestureHost {
  public:
+  testsupport::ScriptedHost host;
   mouse::Gestures gestures;
   std::function<void(int wait)> atWait;  // runs at each wait with an empty buffer
-  std::deque<std::uint16_t> typed;
-  std::vector<std::uint16_t> handed;  // every keystroke of the gestures
-  int waits = 0;
+  std::vector<std::uint16_t> handed;     // every keystroke of the gestures
 
-  void idle() override { answer(); }
-  void keyWait() override { answer(); }
+  GestureHost() { reset(); }
+  GestureHost(const GestureHost&) = delete;
+  GestureHost& operator=(const GestureHost&) = delete;
 
- private:
-  void answer() {
-    if (bios::keystrokesWaiting() > 0) return;
-    ++waits;
-    if (atWait) atWait(waits);
-    if (const auto key = gestures.next(pc::zoomView(), pc::choiceView(), bda::scrollLock())) {
-      handed.push_back(*key);
-      bios::storeKeystroke(*key);
-    } else if (!typed.empty()) {
-      bios::storeKeystroke(typed.front());
-      typed.pop_front();
-    } else {
-      throw pc::ExitRequest{3};
-    }
+  // Forgets the keys, the gestures and the checks.
+  void reset() {
+    host = testsupport::ScriptedHost{};
+    gestures.cancel();
+    atWait = nullptr;
+    handed.clear();
+    host.atWait = [this](int wait) {
+      if (atWait) atWait(wait);
+      if (const auto key = gestures.next(pc::zoomView(), pc::choiceView(), bda::scrollLock())) {
+        handed.push_back(*key);
+        bios::storeKeystroke(*key);
+      }
+    };
   }
 };
 
@@ -71,7 +70,7 @@ class ProgramGestures : public shelltest::ShellTest {
     clearPicture();
     showStatus();
     registerHotkeys();
-    pc::attachHost(&gestureHost);
+    pc::attachHost(&gestureHost.host);
     view_.emplace(programView());
   }
   void TearDown() override {
@@ -85,10 +84,10 @@ class ProgramGestures : public shelltest::ShellTest {
   }
 
   // showPicture's road into the zoom window, without computing; a fresh host each time.
-  void runZoom(std::function<void(int)> atWait, std::deque<std::uint16_t> typed) {
-    gestureHost = GestureHost{};
+  void runZoom(std::function<void(int)> atWait, const std::vector<std::uint16_t>& typed) {
+    gestureHost.reset();
     gestureHost.atWait = std::move(atWait);
-    gestureHost.typed = std::move(typed);
+    gestureHost.host.type(typed);
     enterGraphics();
     const int code = exitCodeOf([] {
       runZoomWindow(pixelSteps(picture.xMin, picture.xMax, picture.yMin, picture.yMax),
@@ -234,7 +233,7 @@ TEST_F(ProgramGestures, TheFileListTakesClicksDoubleClicksAndTheWheel) {
 
 TEST_F(ProgramGestures, AClickOnAMenuItemTypesItsLetterAndOnlyTheMenuAnswers) {
   std::vector<std::optional<pc::ChoiceView>> views;
-  gestureHost.typed = {shelltest::kEsc, shelltest::kF1, shelltest::kEsc};
+  gestureHost.host.type({shelltest::kEsc, shelltest::kF1, shelltest::kEsc});
   gestureHost.atWait = [&](int wait) {
     views.push_back(pc::choiceView());
     // About box, the menu, the help box over the menu, then the menu again: click on the last

@@ -29,13 +29,13 @@ class CommitTest : public RenderTest {
     const pc::EgaAdapter before = pc::machine().ega;
     const EgaDriverState driverBefore = egaDriver;
     int keyTests = 0;
-    host.onKeyCheck = [&] {
+    host.atKeyCheck = [&] {
       if (++keyTests == escAfterKeyTests) {
         ASSERT_TRUE(bios::storeKeystroke(kKeyEscape));
       }
     };
     renderPass(pixelSteps(picture.xMin, picture.xMax, picture.yMin, picture.yMax));
-    host.onKeyCheck = nullptr;
+    host.atKeyCheck = nullptr;
     const int rows = picture.linesDone;
     EXPECT_EQ(rows, expectedRows);
     const pc::EgaAdapter afterPass = pc::machine().ega;

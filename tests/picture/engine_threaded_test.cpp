@@ -88,7 +88,7 @@ class RenderPassThreaded : public RenderTest {
   // k-th row committed reads it.
   void escAtKeyTest(int k) {
     keyTests_ = 0;
-    host.onKeyCheck = [this, k] {
+    host.atKeyCheck = [this, k] {
       if (++keyTests_ == k) bios::storeKeystroke(kKeyEscape);
     };
   }
@@ -171,7 +171,7 @@ TEST_F(RenderPassThreaded, ResumeAfterEscCompletesThePicture) {
   escAtKeyTest(2);
   EXPECT_EQ(pass(), 1);
   ASSERT_EQ(picture.linesDone, 5);
-  host.onKeyCheck = nullptr;
+  host.atKeyCheck = nullptr;
   EXPECT_EQ(pass(), 0);
   EXPECT_EQ(picture.linesDone, 350);
   const PictureColours& expected = expectedPicture(kBoundaryZoom);

@@ -12,7 +12,7 @@ namespace {
 
 TEST_F(RenderTest, APassUnderWayHoldsNewRowsOnceOneIsCommitted) {
   std::vector<bool> seen;  // at each key check: the pass holds new rows
-  host.onKeyCheck = [&] { seen.push_back(renderPassHoldsNewRows()); };
+  host.atKeyCheck = [&] { seen.push_back(renderPassHoldsNewRows()); };
   EXPECT_FALSE(renderPassHoldsNewRows());
   // Three rows, then Esc: two dropped keys and Esc, one checked after each row.
   bios::storeKeystroke(kKeyX);

@@ -16,7 +16,7 @@
 #include "ega/ega_palette.h"
 #include "picture/printer_dump.h"
 #include "platform/machine.h"
-#include "program_fixture.h"
+#include "support/program_fixture.h"
 
 namespace {
 

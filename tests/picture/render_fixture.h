@@ -1,5 +1,5 @@
-// A fresh EGA machine with the picture at its defaults (rows in test-owned storage), and a host
-// that answers every key wait with the next of its zoom keys (Esc when none is left) after
+// A fresh EGA machine with the picture at its defaults (rows in test-owned storage), and the
+// scripted host answering every key wait with the next of its keys (Esc when none is left) after
 // recording what the graphics screen shows.
 #pragma once
 
@@ -16,47 +16,15 @@
 #include "platform/bios_data_area.h"
 #include "platform/bios_keyboard.h"
 #include "platform/machine.h"
-#include "program_fixture.h"
 #include "screen/keyboard.h"
+#include "support/program_fixture.h"
+#include "support/scripted_host.h"
 
 using ScreenRow = std::array<std::uint8_t, 640>;
 
-class RenderHost : public pc::HostEvents {
- public:
-  std::function<void()> onKeyCheck;
-  std::vector<ScreenRow> screen;        // the graphics screen at the last key wait in mode 10h
-  std::vector<std::uint16_t> zoomKeys;  // keystrokes for the waits, in order; then Esc
-  int waits = 0;
-
-  void keyCheck() override {
-    if (onKeyCheck) onKeyCheck();
-  }
-  void idle() override { answer(); }
-  void keyWait() override { answer(); }
-
- private:
-  void answer() {
-    if (bios::keystrokesWaiting() > 0) return;
-    ++waits;
-    if (bda::videoMode() == 0x10) {
-      const pc::EgaAdapter& ega = pc::machine().ega;
-      screen.resize(350);
-      for (int y = 0; y < 350; ++y)
-        for (int x = 0; x < 640; ++x)
-          screen[y][x] = pc::ega::pixelAt(ega, ega.crtc.startAddress(), x, y);
-    }
-    std::uint16_t next = kEscKeystroke;
-    if (!zoomKeys.empty()) {
-      next = zoomKeys.front();
-      zoomKeys.erase(zoomKeys.begin());
-    }
-    bios::storeKeystroke(next);
-  }
-
- public:
-  static constexpr std::uint16_t kEscKeystroke = 0x011B;
-  static constexpr std::uint16_t kHideKeystroke = 0x2368;  // h: the zoom window hides its marks
-};
+// Keystrokes the rendering tests type.
+inline constexpr std::uint16_t kEscKeystroke = 0x011B;
+inline constexpr std::uint16_t kHideKeystroke = 0x2368;  // h: the zoom window hides its marks
 
 class RenderTest : public FreshProgram {
  protected:
@@ -67,6 +35,18 @@ class RenderTest : public FreshProgram {
     startProgram(config);
     for (int r = 0; r < kPictureRows; ++r) picture.rows[r] = &rowStore()[r];
     clearPicture();
+    // At each wait: what the graphics screen shows, then the next queued key, Esc when none is
+    // left.
+    host.atWait = [this](int) {
+      if (bda::videoMode() == 0x10) {
+        const pc::EgaAdapter& ega = pc::machine().ega;
+        screen.resize(350);
+        for (int y = 0; y < 350; ++y)
+          for (int x = 0; x < 640; ++x)
+            screen[y][x] = pc::ega::pixelAt(ega, ega.crtc.startAddress(), x, y);
+      }
+      if (host.stepsLeft() == 0) bios::storeKeystroke(kEscKeystroke);
+    };
     pc::attachHost(&host);
     pc::machine().clock.fixedTicks = 1000;
   }
@@ -96,7 +76,8 @@ class RenderTest : public FreshProgram {
     return colours;
   }
 
-  RenderHost host;
+  testsupport::ScriptedHost host;
+  std::vector<ScreenRow> screen;  // the graphics screen at the last key wait in mode 10h
 };
 
 inline constexpr std::uint16_t kKeyX = 0x2D78;       // 'x'

@@ -12,6 +12,7 @@
 #include "platform/ega_adapter.h"
 #include "platform/machine.h"
 #include "platform/memory.h"
+#include "support/scripted_host.h"
 
 namespace {
 
@@ -298,15 +299,10 @@ TEST(BiosVideoPalette, PaletteRegistersAreSixBitsAndOnlyOnEgaClassAdapters) {
 // --- bell
 // ----------------------------------------------------------------------------------------------
 
-struct BellCounter : pc::HostEvents {
-  int bells = 0;
-  void bell() override { ++bells; }
-};
-
 TEST(BiosVideoBell, TeletypeRingsOnlyForTheBellCharacter) {
   pc::boot({});
   bios::teletype(0x07, 0, 0);  // no host: nothing to tell
-  BellCounter host;
+  testsupport::ScriptedHost host;
   pc::attachHost(&host);
   bios::teletype(0x07, 0, 0);
   bios::teletype('A', 0, 7);

@@ -9,6 +9,7 @@
 #include "dos_test_support.h"
 #include "platform/bios_keyboard.h"
 #include "platform/cp865.h"
+#include "support/scripted_host.h"
 
 namespace {
 
@@ -285,12 +286,6 @@ TEST_F(DosFiles, ListingShowsOnlyDosNamesAsTheyStand) {
 // --- INT 28h
 // ---------------------------------------------------------------------------------------
 
-class IdleHost : public pc::HostEvents {
- public:
-  void idle() override { ++calls; }
-  int calls = 0;
-};
-
 TEST_F(DosFiles, IdleTellsTheFrontendOrEndsARunThatCanGetNoKey) {
   bios::storeKeystroke(0x1C0D);
   dos::idle();  // a key waits: nothing happens
@@ -301,11 +296,12 @@ TEST_F(DosFiles, IdleTellsTheFrontendOrEndsARunThatCanGetNoKey) {
   } catch (const pc::ExitRequest& request) {
     EXPECT_EQ(request.code, 3);
   }
-  IdleHost host;
+  testsupport::ScriptedHost host;
+  host.endWhenDone = false;
   pc::attachHost(&host);
   dos::idle();
   pc::attachHost(nullptr);
-  EXPECT_EQ(host.calls, 1);
+  EXPECT_EQ(host.idleCalls, 1);
   EXPECT_EQ(pc::machine().counters.idle, 3u);
 }
 

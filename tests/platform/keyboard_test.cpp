@@ -4,6 +4,7 @@
 
 #include "platform/bios_data_area.h"
 #include "platform/machine.h"
+#include "support/scripted_host.h"
 
 namespace {
 
@@ -76,31 +77,24 @@ TEST_F(KeyboardBuffer, CorruptedPointersCountAsAnEmptyBufferAndAreRepaired) {
 }
 
 // A frontend that types a key when the program checks for one, or at its second wait.
-class TypingHost : public pc::HostEvents {
- public:
-  void keyCheck() override {
-    ++checks;
+TEST_F(KeyboardBuffer, FrontendMayStoreAKeystrokeAtTheCheckOrTheWait) {
+  testsupport::ScriptedHost host;
+  host.endWhenDone = false;
+  std::optional<std::uint16_t> keyAtCheck = 0x3920;  // blank, typed at this very check
+  host.atKeyCheck = [&] {
     if (keyAtCheck) bios::storeKeystroke(*keyAtCheck);
     keyAtCheck.reset();
-  }
-  void keyWait() override {
-    if (++waits == 2) bios::storeKeystroke(0x1C0D);
-  }
-  std::optional<std::uint16_t> keyAtCheck;
-  int checks = 0;
-  int waits = 0;
-};
-
-TEST_F(KeyboardBuffer, FrontendMayStoreAKeystrokeAtTheCheckOrTheWait) {
-  TypingHost host;
+  };
+  host.atWait = [](int wait) {
+    if (wait == 2) bios::storeKeystroke(0x1C0D);
+  };
   pc::attachHost(&host);
-  host.keyAtCheck = 0x3920;  // blank, typed at this very check
   EXPECT_EQ(bios::peekKeystroke(), 0x3920);
-  EXPECT_EQ(host.checks, 1);
+  EXPECT_EQ(host.keyChecks, 1);
   EXPECT_EQ(bios::readKeystroke(), 0x3920);
-  EXPECT_EQ(host.waits, 0);  // a waiting keystroke needs no wait
+  EXPECT_EQ(host.keyWaits, 0);  // a waiting keystroke needs no wait
   EXPECT_EQ(bios::readKeystroke(), 0x1C0D);
-  EXPECT_EQ(host.waits, 2);  // asked again after a wait that delivered nothing
+  EXPECT_EQ(host.keyWaits, 2);  // asked again after a wait that delivered nothing
   pc::attachHost(nullptr);
 }
 

@@ -9,6 +9,7 @@
 #include "dos_test_support.h"
 #include "platform/bios_keyboard.h"
 #include "platform/cp865.h"
+#include "support/scripted_host.h"
 
 namespace {
 
@@ -17,12 +18,6 @@ using Names = std::vector<std::string>;
 
 // --- time
 // ------------------------------------------------------------------------------------------
-
-class PausingHost : public pc::HostEvents {
- public:
-  void pause(std::uint32_t ms) override { pauses.push_back(ms); }
-  std::vector<std::uint32_t> pauses;
-};
 
 TEST(RtTime, ClockCounts182TicksIn10SecondsOrStaysFrozen) {
   pc::boot({});
@@ -37,7 +32,7 @@ TEST(RtTime, ClockCounts182TicksIn10SecondsOrStaysFrozen) {
 TEST(RtTime, DelayIsTheFrontendsToTake) {
   pc::boot({});
   rt::delayMs(100);  // no frontend: returns at once
-  PausingHost host;
+  testsupport::ScriptedHost host;
   pc::attachHost(&host);
   rt::delayMs(250);
   rt::delayMs(0);

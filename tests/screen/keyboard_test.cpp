@@ -106,9 +106,8 @@ TEST_F(KeyboardTest, NumbersOutsideTheTableAreIgnored) {
 }
 
 TEST_F(KeyboardTest, NullRoutinesAreNeverCalled) {
-  RecordingHost host;
-  host.deliverAtIdle = 2;
-  host.keystroke = 0x3B00;
+  testsupport::ScriptedHost host;
+  typeAtWait(host, 2, 0x3B00);
   pc::attachHost(&host);
   kbdSetIdleHook(nullptr);
   kbdSetHotkey(1, nullptr);
@@ -136,9 +135,8 @@ TEST_F(KeyboardTest, HandlerReenteringItselfSeesItsOwnKeyAgain) {
 }
 
 TEST_F(KeyboardTest, EveryRoundOfTheWaitCallsDosIdleAndTheIdleHook) {
-  RecordingHost host;
-  host.deliverAtIdle = 4;
-  host.keystroke = 0x1C0D;
+  testsupport::ScriptedHost host;
+  typeAtWait(host, 4, 0x1C0D);
   pc::attachHost(&host);
   kbdSetIdleHook(idleRoutine);
   const auto idleBefore = pc::machine().counters.idle;
@@ -151,8 +149,8 @@ TEST_F(KeyboardTest, EveryRoundOfTheWaitCallsDosIdleAndTheIdleHook) {
 
   trace.clear();
   kbdClearIdleHook();
-  host.idleCalls = 0;
-  host.deliverAtIdle = 3;
+  host.waits = 0;
+  typeAtWait(host, 3, 0x1C0D);
   EXPECT_EQ(kbdGetKey(), 13);
   EXPECT_TRUE(trace.empty());
 }

@@ -2,11 +2,6 @@
 
 #include "platform/bios_keyboard.h"
 
-void RecordingHost::idle() {
-  ++idleCalls;
-  if (idleCalls == deliverAtIdle) bios::storeKeystroke(keystroke);
-}
-
 void ScreenTest::bootMachine(const pc::MachineConfig& config) { startProgram(config); }
 
 void ScreenTest::TearDown() {

@@ -9,26 +9,24 @@
 #include <vector>
 
 #include "platform/bios_data_area.h"
+#include "platform/bios_keyboard.h"
 #include "platform/machine.h"
 #include "platform/memory.h"
-#include "program_fixture.h"
 #include "screen/console.h"
 #include "screen/keyboard.h"
 #include "screen/screen.h"
 #include "screen/window.h"
+#include "support/program_fixture.h"
+#include "support/scripted_host.h"
 
-// Records what the machine tells its frontend: the pauses, and the idle rounds of a key wait.
-// A keystroke queued with `deliverAtIdle` enters the buffer at that idle call (1-based).
-class RecordingHost : public pc::HostEvents {
- public:
-  std::vector<std::uint32_t> pauses;
-  int idleCalls = 0;
-  int deliverAtIdle = 0;
-  std::uint16_t keystroke = 0;
-
-  void idle() override;
-  void pause(std::uint32_t ms) override { pauses.push_back(ms); }
-};
+// A scripted host that records what the machine tells it (the pauses, the rounds of a key wait)
+// and types `keystroke` at the program's `wait`-th wait (1-based), never ending the run itself.
+inline void typeAtWait(testsupport::ScriptedHost& host, int wait, std::uint16_t keystroke) {
+  host.endWhenDone = false;
+  host.atWait = [wait, keystroke](int now) {
+    if (now == wait) bios::storeKeystroke(keystroke);
+  };
+}
 
 // The cell of the displayed page 0 at a 1-based screen position.
 struct Cell {

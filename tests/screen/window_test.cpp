@@ -57,8 +57,11 @@ void expectSame(const ConsoleSnapshot& a, const ConsoleSnapshot& b) {
 
 class WindowTest : public ScreenTest {
  protected:
-  RecordingHost host;
-  void attachRecorder() { pc::attachHost(&host); }
+  testsupport::ScriptedHost host;
+  void attachRecorder() {
+    host.endWhenDone = false;
+    pc::attachHost(&host);
+  }
 };
 
 TEST_F(WindowTest, HelpWindowOverAFilledScreen) {
@@ -126,12 +129,11 @@ TEST_F(WindowTest, HelpWindowOverAFilledScreen) {
 
 // Looks at the screen at every pause of the opening animation, so each frame can be checked
 // before the next one covers it.
-class FrameRecorder : public RecordingHost {
- public:
+struct FrameRecorder {
+  testsupport::ScriptedHost host;
   std::vector<std::vector<std::uint8_t>> frames;
-  void pause(std::uint32_t ms) override {
-    RecordingHost::pause(ms);
-    frames.push_back(ScreenTest::snapshot());
+  FrameRecorder() {
+    host.atPause = [this](std::uint32_t) { frames.push_back(ScreenTest::snapshot()); };
   }
 };
 
@@ -141,7 +143,7 @@ TEST_F(WindowTest, AnimationGrowsTheFrameFromTheCentre) {
   fillPattern();
   const auto before = snapshot();
   FrameRecorder recorder;
-  pc::attachHost(&recorder);
+  pc::attachHost(&recorder.host);
   ASSERT_EQ(winOpen(11, 5, 63, 21, 0x70, 0x71, " HJELP ", 2), 1);
   pc::attachHost(nullptr);
 

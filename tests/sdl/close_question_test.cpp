@@ -22,6 +22,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using namespace sdltest;
+using testsupport::ChildProcess;
 
 TEST_F(SdlWindow, ClosingWithNothingToLoseClosesAtOnce) {
   const WindowInfo window = launch({"--keys", "{dump ready.json}"});
@@ -46,11 +47,13 @@ std::vector<std::string> screenLines(const std::vector<std::string>& lines) {
 // of saying no leaves the screen and the program as they were, and no key reaches the program.
 TEST_F(SdlWindow, ClosingAnUnsavedPictureAsksInsideTheWindowAndNoGoesOn) {
   ChildProcess reference;
-  ASSERT_TRUE(reference.start(
-      {testsupport::trolldypBinary(), "--display", "none", "--keys",
-       "{Esc}V{Esc}{dump ref.json}{snap ref.png}"},
-      dir_, {{"LSAN_OPTIONS", "suppressions=" TROLLDYP_SOURCE_DIR "/tests/sdl/lsan-sdl.supp"}},
-      path("ref-out.txt"), path("ref-err.txt")));
+  ASSERT_TRUE(reference.start({.argv = {testsupport::trolldypBinary(), "--display", "none",
+                                        "--keys", "{Esc}V{Esc}{dump ref.json}{snap ref.png}"},
+                               .directory = dir_,
+                               .environment = {{"LSAN_OPTIONS", "suppressions=" TROLLDYP_SOURCE_DIR
+                                                                "/tests/sdl/lsan-sdl.supp"}},
+                               .out = path("ref-out.txt"),
+                               .err = path("ref-err.txt")}));
   EXPECT_EQ(reference.wait(kReactTimeout), 3);
   std::ifstream in(path("ref.json"));
   const auto dump = nlohmann::json::parse(in, nullptr, false);
@@ -93,7 +96,7 @@ TEST_F(SdlWindow, ClosingAnUnsavedPictureAsksInsideTheWindowAndNoGoesOn) {
     EXPECT_TRUE(child_.running());
   }
   std::this_thread::sleep_for(200ms);
-  EXPECT_TRUE(loggedKeys().empty()) << sdltest::readFile(path("err.txt"));
+  EXPECT_TRUE(loggedKeys().empty()) << testsupport::readFile(path("err.txt"));
   EXPECT_FALSE(std::filesystem::exists(path("TROLLDYP-000.PNG"))) << "F12 went nowhere";
 
   // The program goes on as if nothing happened: Esc leaves the zoom window, and the question
@@ -103,7 +106,7 @@ TEST_F(SdlWindow, ClosingAnUnsavedPictureAsksInsideTheWindowAndNoGoesOn) {
   ASSERT_EQ(differenceAfterWaiting(window, readPicture("ref.png")), 0);
   EXPECT_EQ(closeAndConfirm(window), 0);
   std::vector<std::string> finalScreen;
-  std::istringstream out(sdltest::readFile(path("out.txt")));
+  std::istringstream out(testsupport::readFile(path("out.txt")));
   for (std::string line; std::getline(out, line);) finalScreen.push_back(line);
   const auto expectedLines = screenLines(dump["text"].get<std::vector<std::string>>());
   const auto finalLines = screenLines(finalScreen);

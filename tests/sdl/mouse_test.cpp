@@ -21,15 +21,16 @@
 #include <nlohmann/json.hpp>
 
 #include "frontend/png/png_file.h"
-#include "sdl/child_process.h"
 #include "sdl/x11_session.h"
+#include "support/child_process.h"
+#include "support/test_binary.h"
 
 namespace {
 
 using namespace std::chrono_literals;
-using sdltest::ChildProcess;
 using sdltest::WindowInfo;
 using sdltest::XServer;
+using testsupport::ChildProcess;
 
 constexpr auto kStartTimeout = 20s;  // a sanitizer build starts slowly
 constexpr auto kReactTimeout = 10s;
@@ -56,15 +57,26 @@ class SdlMouse : public ::testing::Test {
 
   // trolldyp in a window of raw pixels at scale 1, so that a window point is a frame pixel.
   WindowInfo launch(const std::string& keys) {
-    const std::vector<std::string> argv{TROLLDYP_BINARY, "--display", "sdl",    "--scale", "1",
-                                        "--aspect",      "square",    "--keys", keys};
+    const std::vector<std::string> argv{testsupport::trolldypBinary(),
+                                        "--display",
+                                        "sdl",
+                                        "--scale",
+                                        "1",
+                                        "--aspect",
+                                        "square",
+                                        "--keys",
+                                        keys};
     const std::map<std::string, std::string> env{
         {"DISPLAY", server_.display()},    {"TROLLDYP_KEYLOG", "1"},
         {"SDL_RENDER_DRIVER", "software"}, {"SDL_FRAMEBUFFER_ACCELERATION", "0"},
         {"SDL_AUDIODRIVER", "dummy"},      {"LSAN_OPTIONS", kLeakSuppressions}};
-    EXPECT_TRUE(child_.start(argv, dir_, env, path("out.txt"), path("err.txt")));
+    EXPECT_TRUE(child_.start({.argv = argv,
+                              .directory = dir_,
+                              .environment = env,
+                              .out = path("out.txt"),
+                              .err = path("err.txt")}));
     const auto window = server_.waitForWindow("TROLLDYP", kStartTimeout);
-    EXPECT_TRUE(window) << "no window; standard error: " << sdltest::readFile(path("err.txt"));
+    EXPECT_TRUE(window) << "no window; standard error: " << testsupport::readFile(path("err.txt"));
     if (window) server_.xdotool({"windowfocus", "--sync", std::to_string(window->id)});
     return window.value_or(WindowInfo{});
   }
@@ -79,7 +91,7 @@ class SdlMouse : public ::testing::Test {
   // Lines of the window's standard error that start with `prefix`, without it.
   std::vector<std::string> logged(const std::string& prefix) {
     std::vector<std::string> lines;
-    std::istringstream err(sdltest::readFile(path("err.txt")));
+    std::istringstream err(testsupport::readFile(path("err.txt")));
     for (std::string line; std::getline(err, line);)
       if (line.rfind(prefix, 0) == 0) lines.push_back(line.substr(prefix.size()));
     return lines;
@@ -98,7 +110,7 @@ class SdlMouse : public ::testing::Test {
       seen = now;
     }
     ADD_FAILURE() << "the keystrokes did not end with " << last
-                  << "; standard error: " << sdltest::readFile(path("err.txt"));
+                  << "; standard error: " << testsupport::readFile(path("err.txt"));
     return seen;
   }
   // Waits until no keystroke has come for a moment.
@@ -126,9 +138,12 @@ class SdlMouse : public ::testing::Test {
     for (const std::string& key : keys) script += "{key " + key + "}";
     script += tail;
     ChildProcess run;
-    EXPECT_TRUE(run.start({TROLLDYP_BINARY, "--display", "none", "--keys", script}, dir_,
-                          {{"LSAN_OPTIONS", kLeakSuppressions}}, path(name + "-out.txt"),
-                          path(name + "-err.txt")));
+    EXPECT_TRUE(
+        run.start({.argv = {testsupport::trolldypBinary(), "--display", "none", "--keys", script},
+                   .directory = dir_,
+                   .environment = {{"LSAN_OPTIONS", kLeakSuppressions}},
+                   .out = path(name + "-out.txt"),
+                   .err = path(name + "-err.txt")}));
     return run.wait(kRenderTimeout);
   }
 

@@ -17,7 +17,7 @@ class WindowFaults : public sdltest::SdlWindow {
         "/bin/sh",
         "-c",
         "trap '' XFSZ; exec prlimit --fsize=" + std::to_string(bytes) + " \"$0\" \"$@\"",
-        TROLLDYP_BINARY,
+        testsupport::trolldypBinary(),
         "--display",
         "sdl",
         "--scale",
@@ -32,9 +32,13 @@ class WindowFaults : public sdltest::SdlWindow {
         {"SDL_AUDIODRIVER", "dummy"},
         {"LSAN_OPTIONS", "suppressions=" TROLLDYP_SOURCE_DIR "/tests/sdl/lsan-sdl.supp"},
     };
-    EXPECT_TRUE(child_.start(argv, dir_, env, path("out.txt"), path("err.txt")));
+    EXPECT_TRUE(child_.start({.argv = argv,
+                              .directory = dir_,
+                              .environment = env,
+                              .out = path("out.txt"),
+                              .err = path("err.txt")}));
     const auto window = server_.waitForWindow("TROLLDYP", sdltest::kStartTimeout);
-    EXPECT_TRUE(window) << "no window; standard error: " << sdltest::readFile(path("err.txt"));
+    EXPECT_TRUE(window) << "no window; standard error: " << testsupport::readFile(path("err.txt"));
     if (window) server_.xdotool({"windowfocus", "--sync", std::to_string(window->id)});
     return window.value_or(WindowInfo{});
   }
@@ -49,7 +53,7 @@ class WindowFaults : public sdltest::SdlWindow {
 
   // The lines of standard error that are not the key log.
   std::string errorLines() {
-    std::istringstream err(sdltest::readFile(path("err.txt")));
+    std::istringstream err(testsupport::readFile(path("err.txt")));
     std::string lines;
     for (std::string line; std::getline(err, line);)
       if (line.rfind("trolldyp: key ", 0) != 0) lines += line + "\n";

@@ -31,9 +31,9 @@
 #include "frontend/png/png_file.h"
 #include "frontend/render/font.h"
 #include "platform/cp865.h"
-#include "sdl/child_process.h"
 #include "sdl/x11_session.h"
-#include "test_binary.h"
+#include "support/child_process.h"
+#include "support/test_binary.h"
 
 namespace sdltest {
 
@@ -124,9 +124,13 @@ class SdlWindow : public ::testing::Test {
     env.emplace("SDL_FRAMEBUFFER_ACCELERATION", "0");
     env.emplace("SDL_AUDIODRIVER", "dummy");
     env.emplace("LSAN_OPTIONS", "suppressions=" TROLLDYP_SOURCE_DIR "/tests/sdl/lsan-sdl.supp");
-    EXPECT_TRUE(child_.start(argv, dir_, env, path("out.txt"), path("err.txt")));
+    EXPECT_TRUE(child_.start({.argv = argv,
+                              .directory = dir_,
+                              .environment = env,
+                              .out = path("out.txt"),
+                              .err = path("err.txt")}));
     const auto window = server_.waitForWindow("TROLLDYP", kStartTimeout);
-    EXPECT_TRUE(window) << "no window; standard error: " << sdltest::readFile(path("err.txt"));
+    EXPECT_TRUE(window) << "no window; standard error: " << testsupport::readFile(path("err.txt"));
     if (window) server_.xdotool({"windowfocus", "--sync", std::to_string(window->id)});
     return window.value_or(WindowInfo{});
   }
@@ -164,7 +168,7 @@ class SdlWindow : public ::testing::Test {
   // The keystroke words the window put into the keyboard buffer, as its key log says.
   std::vector<std::string> loggedKeys() {
     std::vector<std::string> keys;
-    std::istringstream err(sdltest::readFile(path("err.txt")));
+    std::istringstream err(testsupport::readFile(path("err.txt")));
     for (std::string line; std::getline(err, line);)
       if (line.rfind("trolldyp: key ", 0) == 0) keys.push_back(line.substr(14));
     return keys;
@@ -210,7 +214,7 @@ class SdlWindow : public ::testing::Test {
   std::optional<int> closeAtOnce(const WindowInfo& main) {
     if (child_.running()) server_.requestClose(main.id);
     const auto code = child_.wait(kReactTimeout);
-    if (code != 0) ADD_FAILURE() << "standard error: " << readFile(path("err.txt"));
+    if (code != 0) ADD_FAILURE() << "standard error: " << testsupport::readFile(path("err.txt"));
     return code;
   }
 
@@ -255,7 +259,7 @@ class SdlWindow : public ::testing::Test {
   }
 
   XServer server_;
-  ChildProcess child_;
+  testsupport::ChildProcess child_;
   std::string dir_;
 };
 

@@ -21,6 +21,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using namespace sdltest;
+using testsupport::ChildProcess;
 
 TEST_F(SdlWindow, ShowsTheScreenAsASnapshotShowsIt) {
   // The program opens with its about box, whose "Trykk en tast" blinks (attribute bit 7).
@@ -107,7 +108,7 @@ TEST_P(SdlWindowKeys, ArriveAsThePcKeyboardTypesThem) {
     ASSERT_TRUE(server_.xdotool(GetParam().xdotool));
     keys = loggedKeysAfterWaiting(1, 3s);
   }
-  ASSERT_FALSE(keys.empty()) << "standard error: " << sdltest::readFile(path("err.txt"));
+  ASSERT_FALSE(keys.empty()) << "standard error: " << testsupport::readFile(path("err.txt"));
   EXPECT_EQ(keys.front(), GetParam().keystroke);
   EXPECT_EQ(closeAtOnce(window), 0);
 }
@@ -160,11 +161,14 @@ std::vector<std::string> coordinateLines(const std::vector<std::string>& lines) 
 // ends with the window that a headless run gets from a script making the same moves.
 TEST_F(SdlWindow, ScrollLockMakesTheZoomWindowsArrowsLargeMoves) {
   ChildProcess reference;
-  ASSERT_TRUE(reference.start(
-      {testsupport::trolldypBinary(), "--display", "none", "--keys",
-       "{Esc}V{ScrollLock}{Right}{Right}{Enter}N{dump ref.json}"},
-      dir_, {{"LSAN_OPTIONS", "suppressions=" TROLLDYP_SOURCE_DIR "/tests/sdl/lsan-sdl.supp"}},
-      path("ref-out.txt"), path("ref-err.txt")));
+  ASSERT_TRUE(
+      reference.start({.argv = {testsupport::trolldypBinary(), "--display", "none", "--keys",
+                                "{Esc}V{ScrollLock}{Right}{Right}{Enter}N{dump ref.json}"},
+                       .directory = dir_,
+                       .environment = {{"LSAN_OPTIONS", "suppressions=" TROLLDYP_SOURCE_DIR
+                                                        "/tests/sdl/lsan-sdl.supp"}},
+                       .out = path("ref-out.txt"),
+                       .err = path("ref-err.txt")}));
   EXPECT_EQ(reference.wait(kReactTimeout), 3);  // the script is used up in the menu
   std::ifstream in(path("ref.json"));
   const auto dump = nlohmann::json::parse(in, nullptr, false);
@@ -181,7 +185,7 @@ TEST_F(SdlWindow, ScrollLockMakesTheZoomWindowsArrowsLargeMoves) {
   // The save question of the committed zoom was answered: nothing is left to lose.
   EXPECT_EQ(closeAtOnce(window), 0);
   std::vector<std::string> finalScreen;
-  std::istringstream out(sdltest::readFile(path("out.txt")));
+  std::istringstream out(testsupport::readFile(path("out.txt")));
   for (std::string line; std::getline(out, line);) finalScreen.push_back(line);
   EXPECT_EQ(coordinateLines(finalScreen), expected);
 }
@@ -200,7 +204,7 @@ TEST_F(SdlWindow, F12WritesTheScreenUnderTheFirstFreeName) {
   EXPECT_EQ(shot.width, snap.width);
   EXPECT_EQ(shot.height, snap.height);
   EXPECT_TRUE(shot.rgb == snap.rgb) << "the screenshot shows what a snapshot shows";
-  EXPECT_EQ(sdltest::readFile(path("TROLLDYP-000.PNG")), "kept");
+  EXPECT_EQ(testsupport::readFile(path("TROLLDYP-000.PNG")), "kept");
   // F12, F11 and Alt+Enter (full screen) never reach the program.
   server_.xdotool({"key", "F11"});
   server_.xdotool({"key", "F11"});
@@ -223,13 +227,16 @@ TEST(SdlWithoutDisplay, AutoAndSdlFailWithAClearMessage) {
   for (const Case c :
        {Case{"auto", "trolldyp: no display can be opened"}, Case{"sdl", "trolldyp: "}}) {
     ChildProcess child;
-    ASSERT_TRUE(child.start({testsupport::trolldypBinary(), "--display", c.display}, dir,
-                            {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", ""}},
-                            dir + "/out.txt", dir + "/err.txt"));
+    ASSERT_TRUE(child.start(
+        {.argv = {testsupport::trolldypBinary(), "--display", c.display},
+         .directory = dir,
+         .environment = {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", ""}},
+         .out = dir + "/out.txt",
+         .err = dir + "/err.txt"}));
     EXPECT_EQ(child.wait(kStartTimeout), 2) << c.display;
     // One line of our own (the desktop libraries that SDL tries may add their own complaints).
     std::vector<std::string> ours;
-    std::istringstream err(sdltest::readFile(dir + "/err.txt"));
+    std::istringstream err(testsupport::readFile(dir + "/err.txt"));
     for (std::string line; std::getline(err, line);)
       if (line.rfind("trolldyp: ", 0) == 0) ours.push_back(line);
     ASSERT_EQ(ours.size(), 1u) << c.display;

@@ -55,7 +55,7 @@ TEST_P(SdlWindowFailure, KeepsTheFinalScreenUntilAKeyOrAClose) {
     server_.requestClose(window.id);
   }
   EXPECT_EQ(child_.wait(kReactTimeout), 255);
-  EXPECT_NE(sdltest::readFile(path("out.txt")).find("Feil: "), std::string::npos);
+  EXPECT_NE(testsupport::readFile(path("out.txt")).find("Feil: "), std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -95,7 +95,7 @@ TEST_F(SdlWindow, APrinterFileThatCannotBeWrittenShowsInTheTitle) {
   server_.xdotool({"key", "--window", std::to_string(window.id), "d"});
   const std::string failed = "TROLLDYP - utskriften kunne ikke skrives til nowhere/LPT1.PRN";
   EXPECT_EQ(titleAfterWaiting(window, failed), failed);
-  EXPECT_EQ(closeAndConfirm(window), 0) << sdltest::readFile(path("err.txt"));
+  EXPECT_EQ(closeAndConfirm(window), 0) << testsupport::readFile(path("err.txt"));
 }
 
 }  // namespace

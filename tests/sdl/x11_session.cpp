@@ -12,7 +12,7 @@
 #include <cstring>
 #include <thread>
 
-#include "sdl/child_process.h"
+#include "support/child_process.h"
 
 namespace sdltest {
 
@@ -223,7 +223,8 @@ void XServer::requestClose(XWindow id) {
 bool XServer::xdotool(const std::vector<std::string>& args) {
   std::vector<std::string> argv{"xdotool"};
   argv.insert(argv.end(), args.begin(), args.end());
-  return runToEnd(argv, {{"DISPLAY", display_}}, std::chrono::seconds(10)) == 0;
+  return testsupport::runToEnd({.argv = argv, .environment = {{"DISPLAY", display_}}},
+                               std::chrono::seconds(10)) == 0;
 }
 
 }  // namespace sdltest

@@ -136,7 +136,7 @@ TEST_F(ProgramState, EveryRecordDirtiedByThePublicOperationsComesBackToItsStartU
   });
 
   // A run that ends inside the help box: its window and its guard stay as they were.
-  feeder.queued.clear();
+  feeder.clear();
   EXPECT_THROW(showHelp(), pc::ExitRequest);
   ASSERT_GT(windows.winDepth, 0);
 

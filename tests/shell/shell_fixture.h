@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <initializer_list>
 #include <string>
@@ -22,13 +21,14 @@
 #include "platform/machine.h"
 #include "platform/memory.h"
 #include "platform/rt.h"
-#include "program_fixture.h"
 #include "screen/console.h"
 #include "screen/keyboard.h"
 #include "screen/screen.h"
 #include "screen/window.h"
 #include "shell/startup.h"
 #include "shell/status_screen.h"
+#include "support/program_fixture.h"
+#include "support/scripted_host.h"
 
 namespace shelltest {
 
@@ -41,39 +41,6 @@ inline constexpr std::uint16_t kUp = 0x4800;
 inline constexpr std::uint16_t kDown = 0x5000;
 
 inline std::uint16_t letter(char c) { return static_cast<std::uint8_t>(c); }
-
-// One step of what the host does at the program's key waits: type keystrokes (all of them into
-// the buffer at once, so that a later key is already waiting when the program checks for one),
-// or run a check of the machine's state at that wait.
-struct HostStep {
-  std::vector<std::uint16_t> keystrokes;
-  std::function<void()> check;
-};
-
-class ShellHost : public pc::HostEvents {
- public:
-  std::deque<HostStep> steps;
-  int waits = 0;
-
-  void idle() override { answer(); }
-  void keyWait() override { answer(); }
-
- private:
-  void answer() {
-    if (bios::keystrokesWaiting() > 0) return;
-    ++waits;
-    while (!steps.empty()) {
-      HostStep step = std::move(steps.front());
-      steps.pop_front();
-      if (step.check) step.check();
-      if (!step.keystrokes.empty()) {
-        for (std::uint16_t k : step.keystrokes) bios::storeKeystroke(k);
-        return;
-      }
-    }
-    throw pc::ExitRequest{3};
-  }
-};
 
 class ShellTest : public FreshProgram {
  protected:
@@ -92,16 +59,12 @@ class ShellTest : public FreshProgram {
   }
 
   // Queues keystrokes, one wait each.
-  void press(std::initializer_list<std::uint16_t> keys) {
-    for (std::uint16_t k : keys) host.steps.push_back({{k}, {}});
-  }
+  void press(std::initializer_list<std::uint16_t> keys) { host.type(keys); }
   // Queues keystrokes that enter the buffer together at one wait.
-  void pressTogether(std::vector<std::uint16_t> keys) {
-    host.steps.push_back({std::move(keys), {}});
-  }
+  void pressTogether(std::vector<std::uint16_t> keys) { host.typeTogether(std::move(keys)); }
   // Queues a check that runs at the next wait, before the next queued keystroke is typed.
-  void atWait(std::function<void()> check) { host.steps.push_back({{}, std::move(check)}); }
-  int stepsLeft() const { return static_cast<int>(host.steps.size()); }
+  void atWait(std::function<void()> check) { host.check(std::move(check)); }
+  int stepsLeft() const { return host.stepsLeft(); }
 
   // Runs a part of the program to its end; returns the exit code when it ended the run instead.
   template <typename F>
@@ -153,7 +116,7 @@ class ShellTest : public FreshProgram {
   }
 
  protected:
-  ShellHost host;
+  testsupport::ScriptedHost host;
 };
 
 }  // namespace shelltest

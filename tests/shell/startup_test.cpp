@@ -4,6 +4,7 @@
 #include <string>
 
 #include "ega/graphics_mode.h"
+#include "frontend/common/exit_codes.h"
 #include "platform/cp865.h"
 #include "platform/program_view.h"
 #include "shell/commands/reset_command.h"
@@ -131,7 +132,7 @@ TEST_F(Startup, FatalErrorsLeaveTheTitleAndTheMessageOnTheScreenAsFound) {
     SCOPED_TRACE(std::string(c.message) + ", " + std::to_string(c.memoryKB) + " KB");
     bootMachine({.adapter = c.adapter, .startupRows = c.rows, .memoryKB = c.memoryKB});
     const std::uint8_t mode = bda::videoMode();
-    EXPECT_EQ(exitCodeOf(programMain), 255);
+    EXPECT_EQ(exitCodeOf(programMain), exitcode::kStartupFailure);  // 255
     EXPECT_EQ(host.waits, 0);
     EXPECT_EQ(modeSets(), 0u);
     EXPECT_EQ(bda::videoMode(), mode);

@@ -1,8 +1,6 @@
 #include "terminal/pty_terminal.h"
 
-#include <fcntl.h>
 #include <poll.h>
-#include <pty.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,6 +13,7 @@
 #include <fstream>
 
 #include "platform/cp865.h"
+#include "support/test_binary.h"
 
 namespace termtest {
 namespace {
@@ -23,6 +22,31 @@ using Clock = std::chrono::steady_clock;
 
 unsigned packed(const VTermColor& c) {
   return unsigned(c.rgb.red) << 16 | unsigned(c.rgb.green) << 8 | c.rgb.blue;
+}
+
+// In the child, before trolldyp starts: forks once more and stays behind as a shell would, with
+// the program's process group in the terminal's foreground, until the program ends; its exit code
+// is the program's. The program's process id goes to program.pid.
+void runAsJob() {
+  const pid_t job = ::fork();
+  if (job < 0) ::_exit(testsupport::kChildNoExec);
+  if (job > 0) {
+    ::setpgid(job, job);
+    ::tcsetpgrp(STDIN_FILENO, job);
+    {
+      std::ofstream pidFile("program.pid.tmp");
+      pidFile << job << "\n";
+    }
+    std::filesystem::rename("program.pid.tmp", "program.pid");
+    int status = 0;
+    while (::waitpid(job, &status, 0) != job) {
+    }
+    ::_exit(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
+  }
+  ::signal(SIGTTOU, SIG_IGN);
+  ::setpgid(0, 0);
+  ::tcsetpgrp(STDIN_FILENO, ::getpid());
+  ::signal(SIGTTOU, SIG_DFL);
 }
 
 }  // namespace
@@ -41,12 +65,7 @@ PtyTerminal::PtyTerminal(int rows, int columns) : rows_(rows), columns_(columns)
 }
 
 PtyTerminal::~PtyTerminal() {
-  if (pid_ > 0) {
-    ::kill(pid_, SIGKILL);
-    int status = 0;
-    ::waitpid(pid_, &status, 0);
-  }
-  if (master_ >= 0) ::close(master_);
+  child_.kill();
   vterm_free(vterm_);
 }
 
@@ -70,61 +89,28 @@ bool PtyTerminal::startAsJob(const std::vector<std::string>& args,
 
 bool PtyTerminal::launch(const std::vector<std::string>& args, const std::filesystem::path& folder,
                          const std::map<std::string, std::string>& environment, bool asJob) {
-  winsize size{};
-  size.ws_row = static_cast<unsigned short>(rows_);
-  size.ws_col = static_cast<unsigned short>(columns_);
-  const pid_t pid = forkpty(&master_, nullptr, nullptr, &size);
-  if (pid < 0) return false;
-  if (pid == 0) {
-    if (::chdir(folder.c_str()) != 0) ::_exit(120);
-    const int err = ::open((folder / "stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (err < 0) ::_exit(121);
-    ::dup2(err, 2);
-    ::unsetenv("DISPLAY");
-    ::unsetenv("WAYLAND_DISPLAY");
-    ::setenv("TERM", "xterm-256color", 1);
-    ::setenv("COLORTERM", "truecolor", 1);
-    ::unsetenv("TROLLDYP_KEYLOG");
-    ::unsetenv("TROLLDYP_TERMINAL_GRAPHICS");
-    for (const auto& [name, value] : environment) {
-      if (value.empty()) ::unsetenv(name.c_str());
-      else ::setenv(name.c_str(), value.c_str(), 1);
-    }
-    if (asJob) {
-      const pid_t job = ::fork();
-      if (job < 0) ::_exit(123);
-      if (job > 0) {
-        // The parent, as a shell: the job's group in the foreground, then wait for its end.
-        ::setpgid(job, job);
-        ::tcsetpgrp(STDIN_FILENO, job);
-        {
-          std::ofstream pidFile("program.pid.tmp");
-          pidFile << job << "\n";
-        }
-        std::filesystem::rename("program.pid.tmp", "program.pid");
-        int status = 0;
-        while (::waitpid(job, &status, 0) != job) {
-        }
-        ::_exit(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
-      }
-      ::signal(SIGTTOU, SIG_IGN);
-      ::setpgid(0, 0);
-      ::tcsetpgrp(STDIN_FILENO, ::getpid());
-      ::signal(SIGTTOU, SIG_DFL);
-    }
-    std::vector<char*> argv;
-    static char program[] = TROLLDYP_BINARY;
-    argv.push_back(program);
-    // One computing thread unless asked: the tests run beside others that time their threads.
-    std::vector<std::string> copies = args;
-    if (std::find(copies.begin(), copies.end(), "--threads") == copies.end())
-      copies.insert(copies.end(), {"--threads", "1"});
-    for (std::string& a : copies) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    ::execv(program, argv.data());
-    ::_exit(122);
-  }
-  pid_ = pid;
+  testsupport::ChildSetup setup;
+  setup.argv = {testsupport::trolldypBinary()};
+  setup.argv.insert(setup.argv.end(), args.begin(), args.end());
+  // One computing thread unless asked: the tests run beside others that time their threads.
+  if (std::find(args.begin(), args.end(), "--threads") == args.end())
+    setup.argv.insert(setup.argv.end(), {"--threads", "1"});
+  setup.directory = folder;
+  setup.err = (folder / "stderr.txt").string();
+  setup.environment = {{"DISPLAY", ""},
+                       {"WAYLAND_DISPLAY", ""},
+                       {"TERM", "xterm-256color"},
+                       {"COLORTERM", "truecolor"},
+                       {"TROLLDYP_KEYLOG", ""},
+                       {"TROLLDYP_TERMINAL_GRAPHICS", ""}};
+  for (const auto& [name, value] : environment) setup.environment[name] = value;
+  setup.terminal = winsize{};
+  setup.terminal->ws_row = static_cast<unsigned short>(rows_);
+  setup.terminal->ws_col = static_cast<unsigned short>(columns_);
+  if (asJob) setup.beforeExec = runAsJob;
+  if (!child_.start(setup)) return false;
+  master_ = child_.terminal();
+  running_ = true;
   tcgetattr(master_, &initial_);
   return true;
 }
@@ -179,7 +165,7 @@ void PtyTerminal::pump(int ms) {
   for (Clock::time_point now = Clock::now(); now < end; now = Clock::now()) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - now).count();
     if (!readOnce(int(left) + 1)) {
-      if (pid_ <= 0) return;
+      if (!running_) return;
       ::usleep(1000);
     }
   }
@@ -220,29 +206,26 @@ void PtyTerminal::resize(int rows, int columns) {
 }
 
 void PtyTerminal::closeMaster() {
-  if (master_ >= 0) ::close(master_);
+  child_.closeTerminal();
   master_ = -1;
 }
 
 void PtyTerminal::signal(int number) {
   if (programPid_ > 0) ::kill(programPid_, number);
-  else if (pid_ > 0) ::kill(pid_, number);
+  else child_.signal(number);
 }
 
 int PtyTerminal::wait(int timeoutMs) {
   const Clock::time_point end = Clock::now() + std::chrono::milliseconds(timeoutMs);
-  while (pid_ > 0) {
-    int status = 0;
-    const pid_t done = ::waitpid(pid_, &status, WNOHANG);
-    if (done == pid_) {
-      pid_ = -1;
-      exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  while (running_) {
+    if (!child_.running()) {
+      running_ = false;
+      exitCode_ = child_.wait();
       break;
     }
     if (Clock::now() >= end) {
-      ::kill(pid_, SIGKILL);
-      ::waitpid(pid_, &status, 0);
-      pid_ = -1;
+      child_.kill();
+      running_ = false;
       return -1;
     }
     readOnce(10);

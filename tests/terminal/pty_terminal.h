@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "support/child_process.h"
+
 namespace termtest {
 
 struct EmulatorCell {
@@ -34,7 +36,7 @@ class PtyTerminal {
   PtyTerminal(const PtyTerminal&) = delete;
   PtyTerminal& operator=(const PtyTerminal&) = delete;
 
-  // Starts `TROLLDYP_BINARY args` in `folder` with these environment variables added (TERM and
+  // Starts `trolldyp args` in `folder` with these environment variables added (TERM and
   // COLORTERM as given, else xterm-256color and truecolor). Standard error goes to
   // folder/stderr.txt.
   bool start(const std::vector<std::string>& args, const std::filesystem::path& folder,
@@ -64,7 +66,7 @@ class PtyTerminal {
   // Waits for the program to end, pumping its output. Returns its exit code, 128 + the signal
   // that ended it, or -1 when it is still running after `timeoutMs` (it is then killed).
   int wait(int timeoutMs = 10000);
-  bool running() const { return pid_ > 0; }
+  bool running() const { return running_; }
 
   int rows() const { return rows_; }
   int columns() const { return columns_; }
@@ -97,8 +99,9 @@ class PtyTerminal {
   VTerm* vterm_ = nullptr;
   VTermScreen* screen_ = nullptr;
   VTermScreenCallbacks callbacks_{};
-  int master_ = -1;
-  pid_t pid_ = -1;
+  int master_ = -1;  // the terminal's side, which child_ holds
+  testsupport::ChildProcess child_;
+  bool running_ = false;   // started, and its end not yet seen
   pid_t programPid_ = -1;  // the program itself, when it runs under the job-controlling parent
   int exitCode_ = -1;
   termios initial_{};

@@ -1,12 +1,12 @@
 // The render tool's progress line: on a terminal it counts the rows in place; with --quiet, or
 // when standard error is not a terminal, nothing.
-#include <pty.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <string>
 #include <vector>
 
+#include "support/child_process.h"
+#include "support/test_binary.h"
 #include "tools/tools_support.h"
 
 namespace tooltest {
@@ -16,29 +16,21 @@ class Progress : public ToolRun {
  protected:
   // Runs the tool with standard output and standard error on a terminal; what the terminal got.
   std::string onTerminal(std::vector<std::string> args, int& exitCode) {
-    int terminal = -1;
-    const pid_t child = ::forkpty(&terminal, nullptr, nullptr, nullptr);
-    if (child == 0) {
-      if (::chdir(folder_.c_str()) != 0) ::_exit(120);
-      std::vector<char*> argv;
-      static char program[] = TROLLDYP_BINARY;
-      argv.push_back(program);
-      for (std::string& a : args) argv.push_back(a.data());
-      argv.push_back(nullptr);
-      ::execv(program, argv.data());
-      ::_exit(122);
-    }
+    testsupport::ChildSetup setup;
+    setup.argv = {testsupport::trolldypBinary()};
+    setup.argv.insert(setup.argv.end(), args.begin(), args.end());
+    setup.directory = folder_;
+    setup.terminal = winsize{};
+    testsupport::ChildProcess child;
+    if (!child.start(setup)) return {};
     std::string seen;
     char chunk[4096];
     for (;;) {
-      const ssize_t n = ::read(terminal, chunk, sizeof chunk);
+      const ssize_t n = ::read(child.terminal(), chunk, sizeof chunk);
       if (n <= 0) break;  // EIO once the child has closed the terminal
       seen.append(chunk, static_cast<std::size_t>(n));
     }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    ::close(terminal);
-    exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    exitCode = child.wait();
     return seen;
   }
 };

@@ -1,78 +1,48 @@
 // trolldyp render against the interactive program: the same pixels as its screen, the same bytes
 // as its save command, the same picture resumed here or there; other sizes on the same formulas.
-#include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 
 #include <chrono>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <thread>
 
 #include "numeric/extended.h"
 #include "picture/escape_iteration.h"
 #include "picture/pixel_steps.h"
+#include "support/child_process.h"
+#include "support/test_binary.h"
 #include "tools/tools_support.h"
 
 namespace tooltest {
 namespace {
 
-// A tool run in the background in the test's folder, for signals and resource use.
+// A tool run in the background in the test's folder, for signals and resource use: standard
+// error goes to .stderr there. With fileSizeLimit, files cannot grow beyond that many bytes (a
+// write beyond fails as on a full disk).
 struct Background {
+  testsupport::ChildProcess process;
   pid_t pid = -1;
   int exitCode = -1;
   long maxRssKB = 0;
 };
 
-// With fileSizeLimit, files cannot grow beyond that many bytes (a write beyond fails as on a full
-// disk).
-Background spawnTool(const std::filesystem::path& folder, const std::vector<std::string>& args,
-                     rlim_t fileSizeLimit = RLIM_INFINITY) {
-  Background child;
-  child.pid = ::fork();
-  if (child.pid == 0) {
-    if (::chdir(folder.c_str()) != 0) ::_exit(120);
-    const rlimit limit{fileSizeLimit, fileSizeLimit};
-    ::signal(SIGXFSZ, SIG_IGN);
-    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(123);
-    const int err = ::open(".stderr", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (err < 0) ::_exit(121);
-    ::dup2(err, 2);
-    std::vector<char*> argv;
-    static char program[] = TROLLDYP_BINARY;
-    argv.push_back(program);
-    std::vector<std::string> copies = args;
-    for (std::string& a : copies) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    ::execv(program, argv.data());
-    ::_exit(122);
-  }
-  return child;
+void spawnTool(Background& child, const std::filesystem::path& folder,
+               const std::vector<std::string>& args, std::optional<rlim_t> fileSizeLimit = {}) {
+  testsupport::ChildSetup setup;
+  setup.argv = {testsupport::trolldypBinary()};
+  setup.argv.insert(setup.argv.end(), args.begin(), args.end());
+  setup.directory = folder;
+  setup.err = (folder / ".stderr").string();
+  setup.fileSizeLimit = fileSizeLimit;
+  if (child.process.start(setup)) child.pid = child.process.pid();
 }
 
 void finishTool(Background& child) {
-  int status = 0;
-  rusage usage{};
-  if (::wait4(child.pid, &status, 0, &usage) != child.pid) return;
-  child.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  child.maxRssKB = usage.ru_maxrss;
-}
-
-// True once the process catches SIGINT (bit 2 of the SigCgt mask in /proc).
-bool catchesInterrupt(pid_t pid) {
-  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-  std::string line;
-  while (std::getline(status, line))
-    if (line.rfind("SigCgt:", 0) == 0) return (std::stoull(line.substr(7), nullptr, 16) & 2) != 0;
-  return false;
-}
-
-void interruptSoon(pid_t pid) {
-  for (int i = 0; i < 2000 && !catchesInterrupt(pid); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  std::this_thread::sleep_for(std::chrono::milliseconds(150));
-  ::kill(pid, SIGINT);
+  child.exitCode = child.process.wait();
+  child.maxRssKB = child.process.maxRssKB();
 }
 
 class Render : public ToolRun {
@@ -270,7 +240,8 @@ TEST_F(Render, CtrlCStopsAfterARow) {
   auto args = picture;
   args.insert(args.begin(), "render");
   args.insert(args.end(), {"-o", "cut.TDP"});
-  Background tdp = spawnTool(folder_, args);
+  Background tdp;
+  spawnTool(tdp, folder_, args);
   interruptSoon(tdp.pid);
   finishTool(tdp);
   EXPECT_EQ(tdp.exitCode, 130);
@@ -290,7 +261,8 @@ TEST_F(Render, CtrlCStopsAfterARow) {
   args = picture;
   args.insert(args.begin(), "render");
   args.insert(args.end(), {"-o", "cut.png"});
-  Background png = spawnTool(folder_, args);
+  Background png;
+  spawnTool(png, folder_, args);
   interruptSoon(png.pid);
   finishTool(png);
   EXPECT_EQ(png.exitCode, 130);
@@ -323,7 +295,8 @@ TEST_F(Render, AFailedWriteLeavesTheOlderFileUntouched) {
     SCOPED_TRACE(c.args[0] + " " + c.output);
     e2e::writeBytes(path(c.output), Bytes{'o', 'l', 'd'});
     const auto before = e2e::folderNames(folder_);
-    Background child = spawnTool(folder_, c.args, 4096);
+    Background child;
+    spawnTool(child, folder_, c.args, 4096);
     finishTool(child);
     const std::string err = e2e::readText(path(".stderr"));
     std::filesystem::remove(path(".stderr"));
@@ -336,11 +309,41 @@ TEST_F(Render, AFailedWriteLeavesTheOlderFileUntouched) {
   }
 }
 
+// SIGTERM or SIGHUP while an output is written ends the tool by that signal, as it would anyway,
+// and the temporary file the output was being written to goes with it: the folder is as it was.
+TEST_F(Render, SigtermOrSighupWhileWritingLeavesNoTemporaryFile) {
+  for (const int signal : {SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(signal);
+    e2e::writeBytes(path("slow.png"), Bytes{'o', 'l', 'd'});
+    Background child;
+    spawnTool(child, folder_,
+              {"render", "--window", "-0.7487,-0.7413,0.0998,0.1042", "--max-iter", "2500",
+               "--threads", "1", "-o", "slow.png"});
+    // The PNG is begun before its first row: its temporary file is there while rows are computed.
+    const auto writing = [&] {
+      for (const std::string& name : e2e::folderNames(folder_))
+        if (name.rfind(".trolldyp-", 0) == 0) return true;
+      return false;
+    };
+    for (int i = 0; i < 5000 && !writing(); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(writing());
+    ::kill(child.pid, signal);
+    finishTool(child);
+    EXPECT_EQ(child.exitCode, 128 + signal);
+    std::filesystem::remove(path(".stderr"));
+    EXPECT_EQ(e2e::folderNames(folder_), std::vector<std::string>{"slow.png"});
+    EXPECT_EQ(file("slow.png"), (Bytes{'o', 'l', 'd'}));
+  }
+}
+
 // A tall picture passes through in bands: the memory used stays far below the picture's size.
 TEST_F(Render, LargeSizesStayInBoundedMemory) {
   // 1,000 × 32,768 pixels, 32 MiB as one byte each; one step per pixel keeps it quick.
-  Background tall = spawnTool(folder_, {"render", "--size", "1000x32768", "--max-iter", "1",
-                                        "--threads", "2", "-o", "tall.png"});
+  Background tall;
+  spawnTool(
+      tall, folder_,
+      {"render", "--size", "1000x32768", "--max-iter", "1", "--threads", "2", "-o", "tall.png"});
   finishTool(tall);
   ASSERT_EQ(tall.exitCode, 0) << e2e::readText(path(".stderr"));
   // (Not under a sanitizer or an emulator, whose own memory the figure includes.)

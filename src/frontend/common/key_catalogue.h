@@ -23,16 +23,17 @@
 namespace keys {
 
 // A key of the keyboard, numbered by its USB HID usage (keyboard page), which is also its SDL
-// scancode.
+// scancode. Every key of the 101-key PC keyboard but the shift keys has its name, so that a key's
+// row needs no new name.
 // clang-format off
 enum class Key : std::uint16_t {
   None = 0,
   A = 4, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
   Digit1 = 30, Digit2, Digit3, Digit4, Digit5, Digit6, Digit7, Digit8, Digit9, Digit0,
   Enter = 40, Esc, Backspace, Tab, Space, Minus, Equals, LeftBracket, RightBracket, Backslash,
-  Semicolon = 51, Apostrophe, Grave, Comma, Period, Slash,
-  F1 = 58, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
-  Ins = 73, Home, PgUp, Del, End, PgDn, Right, Left, Down, Up,
+  Semicolon = 51, Apostrophe, Grave, Comma, Period, Slash, CapsLock,
+  F1 = 58, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12, PrintScreen, ScrollLock, Pause,
+  Ins = 73, Home, PgUp, Del, End, PgDn, Right, Left, Down, Up, NumLock,
   KpSlash = 84, KpStar, KpMinus, KpPlus, KpEnter, Kp1, Kp2, Kp3, Kp4, Kp5, Kp6, Kp7, Kp8, Kp9,
   Kp0, KpDot,
 };

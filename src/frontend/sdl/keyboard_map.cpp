@@ -16,7 +16,9 @@ static_assert(int(keys::Key::Enter) == SDL_SCANCODE_RETURN &&
               int(keys::Key::Backslash) == SDL_SCANCODE_BACKSLASH);
 static_assert(int(keys::Key::Semicolon) == SDL_SCANCODE_SEMICOLON &&
               int(keys::Key::Slash) == SDL_SCANCODE_SLASH);
-static_assert(int(keys::Key::F1) == SDL_SCANCODE_F1 && int(keys::Key::F12) == SDL_SCANCODE_F12);
+static_assert(int(keys::Key::F1) == SDL_SCANCODE_F1 && int(keys::Key::Pause) == SDL_SCANCODE_PAUSE);
+static_assert(int(keys::Key::CapsLock) == SDL_SCANCODE_CAPSLOCK &&
+              int(keys::Key::NumLock) == SDL_SCANCODE_NUMLOCKCLEAR);
 static_assert(int(keys::Key::Ins) == SDL_SCANCODE_INSERT && int(keys::Key::Up) == SDL_SCANCODE_UP);
 static_assert(int(keys::Key::KpSlash) == SDL_SCANCODE_KP_DIVIDE &&
               int(keys::Key::KpDot) == SDL_SCANCODE_KP_PERIOD);

@@ -140,13 +140,13 @@ TEST_F(NewValuesDialogTest, FieldsLeftAsShownChangeNothingHoweverTheFormEnds) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    feeder.screens.clear();
+    screens.clear();
     for (int key : c.keys) press({key});
     newValuesDialog();
     EXPECT_EQ(keysLeft(), 0);
     expectPictureKept();
     // The limit too wide for its four cells shows as stars.
-    EXPECT_EQ(feeder.screens.front().text(50, 6, 4), "****");
+    EXPECT_EQ(screens.front().text(50, 6, 4), "****");
     EXPECT_EQ(windows.winDepth, 0);
   }
 }

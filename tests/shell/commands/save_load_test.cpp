@@ -166,11 +166,11 @@ TEST_F(LoadCommandTest, ACutBodyShowsTheFailureNumberWaitsForAKeyThenReportsTheR
   press({'n', kKeyEnter, kKeyF1, kKeyEsc});
   loadPicture();
   EXPECT_EQ(keysLeft(), 0);
-  ASSERT_EQ(feeder.screens.size(), 4u);
-  const TextScreen& wait = feeder.screens[2];
+  ASSERT_EQ(screens.size(), 4u);
+  const TextScreen& wait = screens[2];
   EXPECT_NE(wait.row(5).find(" HENTER "), std::string::npos);
   EXPECT_EQ(wait.text(3, 6, 10), " CUT.TDP1%");
-  const TextScreen& box = feeder.screens[3];
+  const TextScreen& box = screens[3];
   EXPECT_EQ(box.textLike(3, 3, errorLine(msgReadFailure)), errorLine(msgReadFailure));
   EXPECT_EQ(box.row(5).find("HJELP"), std::string::npos);
   EXPECT_EQ(pc::machine().runtime.pendingScanCode, -1);
@@ -214,12 +214,12 @@ TEST_F(LoadCommandTest, RefusedFilesNameTheirFaultAndLeaveThePictureAlone) {
     SCOPED_TRACE(c.name);
     const std::string path = std::string(c.name) + ".TDP";
     writeFile(path, c.bytes);
-    feeder.screens.clear();
+    screens.clear();
     press({kKeyEnter, kKeyEsc});
     loadPicture();
     EXPECT_EQ(keysLeft(), 0);
-    ASSERT_EQ(feeder.screens.size(), 2u);
-    EXPECT_EQ(feeder.screens[1].textLike(3, 3, errorLine(c.message)), errorLine(c.message));
+    ASSERT_EQ(screens.size(), 2u);
+    EXPECT_EQ(screens[1].textLike(3, 3, errorLine(c.message)), errorLine(c.message));
     EXPECT_STREQ(picture.fileName, c.name);
     for (int r = 0; r < kPictureRows; ++r) ASSERT_TRUE(rowHolds(r, 0xAB)) << r;
     EXPECT_EQ(picture.unsaved, 0);
@@ -254,14 +254,14 @@ TEST_F(LoadCommandTest, AFileThatCannotBeOpenedOrOpenedAgainForItsBodyLeavesTheP
     const std::uint8_t statusCell = now().text(54, 24, 1)[0];
     pc::writeByte(pc::FarPtr{pc::kColourTextSegment, (23 * 80 + 53) * 2}, '#');
     picture.unsaved = 1;
-    feeder.screens.clear();
+    screens.clear();
     press({'n', kKeyEnter, kKeyEsc});
     loadPicture();
     for (std::uint16_t handle : held) dos::closeFile(handle);
 
     EXPECT_EQ(keysLeft(), 0);
-    ASSERT_EQ(feeder.screens.size(), 3u);  // the question, the list, the error box: no other wait
-    const TextScreen& box = feeder.screens[2];
+    ASSERT_EQ(screens.size(), 3u);  // the question, the list, the error box: no other wait
+    const TextScreen& box = screens[2];
     EXPECT_EQ(box.textLike(3, 3, errorLine(c.message)), errorLine(c.message));
     EXPECT_NE(box.row(5).find(" HENTER "), std::string::npos);
     EXPECT_EQ(box.text(3, 6, 18), " OPEN.TDP         ");
@@ -311,7 +311,7 @@ TEST_F(ProgramOnDiskTest, ASaveTheDiskCannotTakeLeavesTheFolderAsItWasAndThePict
       SCOPED_TRACE(std::string(c.what) + (overwrite ? ", over an earlier file" : ", a new file"));
       removeFile("BIG.TDP");
       if (overwrite) writeFile("BIG.TDP", earlier);
-      feeder.screens.clear();
+      screens.clear();
       fillPatternRows();
       picture.linesDone = c.lines;
       picture.unsaved = 1;
@@ -325,11 +325,11 @@ TEST_F(ProgramOnDiskTest, ASaveTheDiskCannotTakeLeavesTheFolderAsItWasAndThePict
 
       EXPECT_EQ(keysLeft(), 0);
       const std::size_t first = 4 + (overwrite ? 1 : 0);  // three letters, Enter, J
-      ASSERT_EQ(feeder.screens.size(), first + c.boxes);
+      ASSERT_EQ(screens.size(), first + c.boxes);
       const std::string writeFailure = errorLine("Feil under skriving til datafil");
-      for (std::size_t i = first; i < feeder.screens.size(); ++i) {
-        EXPECT_EQ(feeder.screens[i].textLike(3, 3, writeFailure), writeFailure) << i;
-        EXPECT_EQ(feeder.screens[i].text(3, 6, 9), " BIG.TDP ") << i;
+      for (std::size_t i = first; i < screens.size(); ++i) {
+        EXPECT_EQ(screens[i].textLike(3, 3, writeFailure), writeFailure) << i;
+        EXPECT_EQ(screens[i].text(3, 6, 9), " BIG.TDP ") << i;
       }
       EXPECT_EQ(picture.unsaved, 1);
       EXPECT_STREQ(picture.fileName, "big");

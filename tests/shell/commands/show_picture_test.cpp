@@ -90,9 +90,9 @@ TEST_F(RenderTest, ShowPictureStopsAfterTheFirstRowOnEsc) {
   // Back on the text screen only F1 and F10 are registered again.
   for (int n = 0; n < 10; ++n)
     EXPECT_EQ(hotkeys.enabled[n], n == 0 || n == 9 ? 1 : 0) << "F" << n + 1;
-  ASSERT_EQ(host.screen.size(), 350u);  // the zoom window waited on the graphics screen
-  EXPECT_EQ(host.screen[0], reference::row(kDefaultWindow, 0));
-  EXPECT_EQ(host.screen[1], ScreenRow{});
+  ASSERT_EQ(screen.size(), 350u);  // the zoom window waited on the graphics screen
+  EXPECT_EQ(screen[0], reference::row(kDefaultWindow, 0));
+  EXPECT_EQ(screen[1], ScreenRow{});
   EXPECT_EQ(storedRow(0), reference::row(kDefaultWindow, 0));
   EXPECT_EQ(bda::videoMode(), 3);  // back on the text screen
   EXPECT_EQ(bios::keystrokesWaiting(), 0);
@@ -104,14 +104,14 @@ TEST_F(RenderTest, ResumeRedrawsThenContinuesWithTheNextRowAndSumsTheTime) {
   int checks = 0;
   int skip = 0;
   std::int32_t target = 1040;
-  host.onKeyCheck = [&] {
+  host.atKeyCheck = [&] {
     if (++checks > skip) pc::machine().clock.fixedTicks = target;
   };
   pressKeys({kKeyEscape});
   showPicture();
   ASSERT_EQ(picture.linesDone, 1);
   EXPECT_EQ(picture.timeUsed, 40u);
-  host.screen.clear();
+  screen.clear();
   checks = 0;
   skip = 1;
   target = 5025;
@@ -121,12 +121,12 @@ TEST_F(RenderTest, ResumeRedrawsThenContinuesWithTheNextRowAndSumsTheTime) {
   showPicture();
   EXPECT_EQ(picture.linesDone, 3);
   EXPECT_EQ(picture.timeUsed, 65u);
-  ASSERT_EQ(host.screen.size(), 350u);
+  ASSERT_EQ(screen.size(), 350u);
   for (int r = 0; r < 3; ++r) {
-    EXPECT_EQ(host.screen[r], reference::row(kDefaultWindow, r)) << "row " << r;
+    EXPECT_EQ(screen[r], reference::row(kDefaultWindow, r)) << "row " << r;
     EXPECT_EQ(storedRow(r), reference::row(kDefaultWindow, r)) << "row " << r;
   }
-  EXPECT_EQ(host.screen[3], ScreenRow{});
+  EXPECT_EQ(screen[3], ScreenRow{});
 }
 
 void fillRowsWithPattern() {
@@ -146,10 +146,10 @@ TEST_F(RenderTest, EscDuringTheRedrawComputesNothing) {
   EXPECT_EQ(picture.linesDone, 200);
   EXPECT_EQ(picture.timeUsed, 77u);
   EXPECT_EQ(picture.unsaved, 0);
-  ASSERT_EQ(host.screen.size(), 350u);
-  EXPECT_EQ(host.screen[0], storedRow(0));
-  EXPECT_EQ(host.screen[1], ScreenRow{});
-  EXPECT_EQ(host.screen[200], ScreenRow{});
+  ASSERT_EQ(screen.size(), 350u);
+  EXPECT_EQ(screen[0], storedRow(0));
+  EXPECT_EQ(screen[1], ScreenRow{});
+  EXPECT_EQ(screen[200], ScreenRow{});
 }
 
 TEST_F(RenderTest, CompletePictureIsRedrawnAndLeftAsItIs) {
@@ -157,15 +157,15 @@ TEST_F(RenderTest, CompletePictureIsRedrawnAndLeftAsItIs) {
   picture.linesDone = 350;
   picture.timeUsed = 1234;
   picture.unsaved = 0;
-  host.zoomKeys = {RenderHost::kHideKeystroke};  // the last capture then shows no corner marks
+  host.type({kHideKeystroke});  // the last capture then shows no corner marks
   showPicture();
   EXPECT_EQ(picture.linesDone, 350);
   EXPECT_EQ(picture.timeUsed, 1234u);
   EXPECT_EQ(picture.unsaved, 0);
-  ASSERT_EQ(host.screen.size(), 350u);
-  for (int r = 0; r < kPictureRows; ++r) ASSERT_EQ(host.screen[r], storedRow(r)) << "row " << r;
-  EXPECT_EQ(host.screen[5][0], 3);
-  EXPECT_EQ(host.screen[5][1], 15);
+  ASSERT_EQ(screen.size(), 350u);
+  for (int r = 0; r < kPictureRows; ++r) ASSERT_EQ(screen[r], storedRow(r)) << "row " << r;
+  EXPECT_EQ(screen[5][0], 3);
+  EXPECT_EQ(screen[5][1], 15);
 }
 
 // The clock moves only when the test moves it: every key test of the pass sets it to `target`.
@@ -184,7 +184,7 @@ TEST_F(RenderTest, TimeUsedSumsThePassesInThirtyTwoBits) {
   picture.maxIter = 8;  // quick rows
   std::uint32_t expected = 0;
   std::int32_t target = 0;
-  host.onKeyCheck = [&] { pc::machine().clock.fixedTicks = target; };
+  host.atKeyCheck = [&] { pc::machine().clock.fixedTicks = target; };
   for (const Pass& p : passes) {
     pc::machine().clock.fixedTicks = p.start;
     target = p.end;
@@ -207,7 +207,7 @@ TEST_F(RenderTest, OtherKeysAreDroppedWithoutStopping) {
   showPicture();
   EXPECT_EQ(picture.linesDone, 350);
   EXPECT_EQ(host.waits, 1);  // only the zoom window waited
-  EXPECT_EQ(host.screen[349], ScreenRow{});
+  EXPECT_EQ(screen[349], ScreenRow{});
 }
 
 TEST_F(RenderTest, DegenerateAndHugeWindowsRenderDefinedColours) {
@@ -259,10 +259,10 @@ TEST_F(RenderTest, LinesDoneOutOfRangeStaysWithinTheRows) {
   picture.linesDone = 400;
   showPicture();
   EXPECT_EQ(picture.linesDone, 400);
-  ASSERT_EQ(host.screen.size(), 350u);
-  EXPECT_EQ(host.screen[349], storedRow(349));
+  ASSERT_EQ(screen.size(), 350u);
+  EXPECT_EQ(screen[349], storedRow(349));
 
-  host.screen.clear();
+  screen.clear();
   picture.maxIter = 1;
   picture.linesDone = -5;
   showPicture();
@@ -278,7 +278,7 @@ TEST_F(RenderTest, RowWithoutABlockIsShownButNotStored) {
   showPicture();
   picture.rows[10] = kept;
   EXPECT_EQ(picture.linesDone, 350);
-  EXPECT_EQ(host.screen[10], reference::row({-2.11, 1.12, -1.25, 1.25, 2}, 10));
+  EXPECT_EQ(screen[10], reference::row({-2.11, 1.12, -1.25, 1.25, 2}, 10));
 }
 
 TEST_F(RenderTest, EnterAndLeaveGraphics) {
