@@ -66,6 +66,11 @@ fuzz-long: fuzz
 bench: build
 	@for b in build/default/bench_*; do [ -x "$$b" ] && "$$b" || exit 1; done
 
+# The arithmetic benchmark built for arm64 and run under qemu-user (the NEON kernel's certified
+# share of the steps).
+bench-cross:
+	@JOBS=$(JOBS) scripts/bench-cross.sh
+
 golden: build
 	scripts/make-golden.sh
 

@@ -16,12 +16,14 @@ case $arch in
   *) echo "cross-sysroot: no cross build for $arch" >&2; exit 2 ;;
 esac
 
-# What the program without the window links (PNG, the terminal frontend's chafa with glib, and
-# tinfo), with the libraries those need; the header-only JSON and command-line libraries.
+# What the program without the window links (PNG, the movie's GIF, the terminal frontend's chafa
+# with glib, and tinfo), with the libraries those need, and Google Benchmark for make bench-cross;
+# the header-only JSON and command-line libraries.
 packages=(
-  libpng16-16 libpng-dev zlib1g zlib1g-dev
+  libpng16-16 libpng-dev zlib1g zlib1g-dev libgif7 libgif-dev
   libchafa0 libchafa-dev libglib2.0-0 libglib2.0-dev libpcre2-8-0 libpcre2-dev
   libtinfo6 libncurses6 libncursesw6 libncurses-dev
+  libbenchmark1debian libbenchmark-dev
 )
 indep=(nlohmann-json3-dev libcli11-dev)
 

@@ -34,7 +34,7 @@ for arch in arm64 s390x; do
   [ -f "$build/CMakeCache.txt" ] || toolchain_option=(-DCMAKE_TOOLCHAIN_FILE="cmake/toolchains/$toolchain.cmake")
   cmake -S . -B "$build" "${toolchain_option[@]}" \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTROLLDYP_WERROR=ON -DTROLLDYP_WINDOW=OFF \
-    -DTROLLDYP_PDF=OFF -DTROLLDYP_TERMINAL_TESTS=OFF -DTROLLDYP_BENCH=OFF >/dev/null
+    -DTROLLDYP_PDF=OFF -DTROLLDYP_VIDEO=OFF -DTROLLDYP_TERMINAL_TESTS=OFF -DTROLLDYP_BENCH=OFF >/dev/null
   if [ "$subset" = strong ]; then
     targets=(trolldyp test_numeric test_picture test_files test_ega test_tools)
     cmake --build "$build" -j "$jobs" --target "${targets[@]}" >"$build/build.log" 2>&1 ||

@@ -312,6 +312,11 @@ TEST_F(Render, AFailedWriteLeavesTheOlderFileUntouched) {
 // SIGTERM or SIGHUP while an output is written ends the tool by that signal, as it would anyway,
 // and the temporary file the output was being written to goes with it: the folder is as it was.
 TEST_F(Render, SigtermOrSighupWhileWritingLeavesNoTemporaryFile) {
+#ifdef TROLLDYP_EMULATED
+  // Under qemu-user the signal reaches the emulator, whose own handling of it leaves the guest's
+  // clean-up undone: a matter of the emulator, not of the processor.
+  GTEST_SKIP() << "signals are the emulator's under qemu-user";
+#endif
   for (const int signal : {SIGTERM, SIGHUP}) {
     SCOPED_TRACE(signal);
     e2e::writeBytes(path("slow.png"), Bytes{'o', 'l', 'd'});
