@@ -72,6 +72,10 @@ TEST_F(MovieFaults, BadInputWritesNothing) {
 // Ctrl-C stops after the frame being computed: exit code 130, one line, neither the movie nor its
 // window list written, the older file of the name untouched.
 TEST_F(MovieFaults, CtrlCWritesNothing) {
+#ifdef TROLLDYP_EMULATED
+  // Under qemu-user the interrupt reaches the emulator, at a moment of its own start-up.
+  GTEST_SKIP() << "signals are the emulator's under qemu-user";
+#endif
   const std::vector<std::string> before = e2e::folderNames(folder_);
   for (const char* output : {"old.gif", "frames/"}) {
     SCOPED_TRACE(output);
