@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc)
 ARGS ?=
 PREFIX ?= /usr/local
 
-.PHONY: all deps build run test test-default test-asan test-tsan fuzz fuzz-run fuzz-long bench golden \
+.PHONY: all deps build docs run test test-default test-asan test-tsan fuzz fuzz-run fuzz-long bench golden \
   clean release install package test-packager test-package
 
 all: build
@@ -16,6 +16,11 @@ deps:
 build: deps
 	cmake --preset default >/dev/null
 	cmake --build --preset default -j $(JOBS)
+
+# The README's sections made from the manual's rows (src/manual/), which --help and the manual
+# page are made from too; the tests check that the committed README holds them.
+docs: build
+	build/default/trolldyp_make_manual readme README.md
 
 run: build
 	build/default/trolldyp $(ARGS)
@@ -79,10 +84,10 @@ clean:
 
 # A packager's build: plain cmake without a preset (warnings are not errors there), Release, in
 # build/release; what is installed only (the binary, the icons drawn by the program's code, the
-# compressed changelog).
+# manual page made from the manual's rows, the compressed changelog).
 release: deps
 	cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release >/dev/null
-	cmake --build build/release -j $(JOBS) --target trolldyp trolldyp_icons trolldyp_docs
+	cmake --build build/release -j $(JOBS) --target trolldyp trolldyp_icons trolldyp_docs trolldyp_man
 
 # make install PREFIX=P: P/bin/trolldyp, the man page, the desktop entry, the icons.
 install: release

@@ -205,8 +205,12 @@ TEST_F(Render, BadCommandLinesAreUsageFaultsAndWriteNothing) {
       {{"--threads", "0"}, "--threads"},
       {{"--colour"}, "--colour"},
       {{"-o", "out.jpg"}, ".png or .TDP"},
-      {{"--resume", "x.TDP", "--window", "1,2,3,4"}, "excludes"},
+      {{"--resume", "x.TDP", "--window", "1,2,3,4"},
+       "--window and --resume cannot be used together"},
       {{"--resume", "x.TDP", "-o", "x.png"}, ".TDP"},
+      // A picture file is the program's own 640 × 350 rows: it is never stretched.
+      {{"--aspect", "4:3", "-o", "p.TDP"}, "--aspect is for a PNG"},
+      {{"--aspect", "square", "-o", "p.tdp"}, "--aspect is for a PNG"},
   };
   for (const auto& c : cases) {
     std::vector<std::string> args = {"render"};
@@ -301,7 +305,7 @@ TEST_F(Render, AFailedWriteLeavesTheOlderFileUntouched) {
     const std::string err = e2e::readText(path(".stderr"));
     std::filesystem::remove(path(".stderr"));
     EXPECT_EQ(child.exitCode, 1) << err;
-    EXPECT_EQ(err.rfind(std::string("trolldyp: cannot write ") + c.output, 0), 0u) << err;
+    EXPECT_EQ(err.rfind("trolldyp: " + c.args[0] + ": cannot write " + c.output, 0), 0u) << err;
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
     EXPECT_EQ(file(c.output), (Bytes{'o', 'l', 'd'}));
     EXPECT_EQ(e2e::folderNames(folder_), before);
