@@ -1,10 +1,11 @@
 // The program's own zooms as a movie's path: the key log of a session, replayed headless on a
 // machine of its own, gives the windows (and limits) of the pictures the session computed.
 //
-// A key log is what a session writes on standard error: "trolldyp: key 1c0d" lines with
-// TROLLDYP_KEYLOG=1 (the keys the window or the terminal typed), or "trolldyp: [keys] keystroke
-// 1C0Dh … stored" lines with TROLLDYP_LOG=keys (every key that entered the keyboard buffer, the key
-// script's too; when a log holds these, only these count). Other lines are ignored.
+// A key log is what a session writes on standard error: "trolldyp: [keys] keystroke 1C0Dh …
+// stored" lines with TROLLDYP_LOG=keys (or TROLLDYP_KEYLOG=1, its older name): every key that
+// entered the keyboard buffer, the key script's too. The "trolldyp: key 1c0d" lines that older
+// sessions wrote with TROLLDYP_KEYLOG=1 (the keys the window or the terminal typed) are read too,
+// when a log holds no others. Other lines are ignored.
 //
 // The replay types the keys as a key script does: each when the program waits for a key. Its
 // files are held in memory, starting with copies of the picture files (*.TDP) of the current

@@ -72,6 +72,7 @@ class PathLeg {
   double rho_;
   double distance_ = 0;  // between the centres
   double r0_ = 0;        // Smooth: the paper's r0
+  double coshR1_ = 1;    // Smooth: cosh of the paper's r1
   double length_ = 0;
 };
 

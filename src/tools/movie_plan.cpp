@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/diagnostics.h"
+#include "tools/movie_math.h"
 
 namespace tools {
 
@@ -15,17 +16,17 @@ constexpr double kSameLogWidth = 1e-12;
 // Whether two views have one aspect ratio: the heights that the two ratios give a frame of this
 // many rows differ by less than half a row.
 bool sameAspect(const PlaneView& a, const PlaneView& b, int frameHeight) {
-  const long double ratioA = static_cast<long double>(a.height) / a.width;
-  const long double ratioB = static_cast<long double>(b.height) / b.width;
-  return std::fabs(ratioB / ratioA - 1) * frameHeight < 0.5L;
+  const double ratioA = static_cast<double>(a.height) / a.width;
+  const double ratioB = static_cast<double>(b.height) / b.width;
+  return std::fabs(ratioB / ratioA - 1) * frameHeight < 0.5;
 }
 
 // The share 0..1 of the way from width w0 to width w1 that width w stands at, in the logarithm;
 // `fallback` where the two are one width.
 double logShare(double w, double w0, double w1, double fallback) {
-  const double l0 = std::log(w0), l1 = std::log(w1);
+  const double l0 = portable::log(w0), l1 = portable::log(w1);
   if (std::fabs(l1 - l0) < kSameLogWidth) return fallback;
-  return std::clamp((std::log(w) - l0) / (l1 - l0), 0.0, 1.0);
+  return std::clamp((portable::log(w) - l0) / (l1 - l0), 0.0, 1.0);
 }
 
 int limitBetween(int a, int b, double share) {

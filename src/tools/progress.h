@@ -7,10 +7,15 @@
 
 namespace tools {
 
+// The time left at `elapsed` seconds into a run that started with `first` of `total` done (the
+// rows of a resumed picture) and has `done` now: what is left, at this run's own pace. Negative
+// while this run has done nothing yet.
+double secondsLeft(double elapsed, int done, int first, int total);
+
 class ProgressLine {
  public:
-  // `unit` names what is counted ("rows", "frames").
-  ProgressLine(int total, bool quiet, const char* unit = "rows");
+  // `unit` names what is counted ("rows", "frames"); `first` were done before this run.
+  ProgressLine(int total, bool quiet, const char* unit = "rows", int first = 0);
   ~ProgressLine();
   ProgressLine(const ProgressLine&) = delete;
   ProgressLine& operator=(const ProgressLine&) = delete;
@@ -25,6 +30,7 @@ class ProgressLine {
 
   int total_;
   const char* unit_;
+  int first_;
   bool shown_;
   bool ended_ = false;
   std::chrono::steady_clock::time_point start_;

@@ -21,13 +21,14 @@ std::optional<int> runTool(int argc, char** argv) {
   // A file grown beyond the process's size limit fails the write, so that the output is cleaned
   // up and reported like any failed write, instead of the tool being killed half way.
   std::signal(SIGXFSZ, SIG_IGN);
+  setToolName(name);
   try {
     return tool(argc - 1, argv + 1);
   } catch (const ToolFailure& failure) {
     printError(failure.message);
     return failure.code;
   } catch (const std::bad_alloc&) {
-    printError(std::string(name) + ": out of memory");
+    printError("out of memory");
     return exitcode::kFileFailed;
   }
 }

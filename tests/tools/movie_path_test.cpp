@@ -67,6 +67,25 @@ const LegCase kSmoothLegs[] = {
     {"a far pan at a deep width", defaultShaped(-1.5, 0, 1e-3), defaultShaped(0.3, 0, 1e-3)},
 };
 
+// A dive whose last frames are 10^12 times narrower than the way its centre goes: the centre is
+// computed from the end there, not as a share of the way from the start, whose rounding alone
+// would move it by a part in 10^4 of the frame's width.
+TEST(MoviePath, ADeepDivesCentreStaysOnThePathToTheEnd) {
+  const PlaneView a = viewOf(kDefault), b = viewOf(defaultShaped(-0.7453, 0.1127, 1e-12));
+  const PathLeg leg(a, b, true);
+  const PaperPath paper(a, b);
+  const Ld dx = Ld(b.centreX) - a.centreX, dy = Ld(b.centreY) - a.centreY;
+  for (int i = 900; i <= 1000; ++i) {
+    const double f = i / 1000.0;
+    const PathLeg::Point p = leg.at(f);
+    const Ld s = f * paper.S;
+    const Ld along = paper.u(s) / paper.d;
+    const Ld w = paper.w(s);
+    EXPECT_NEAR(double((p.centreX - (a.centreX + dx * along)) / w), 0.0, 1e-5) << f;
+    EXPECT_NEAR(double((p.centreY - (a.centreY + dy * along)) / w), 0.0, 1e-5) << f;
+  }
+}
+
 TEST(MoviePath, SmoothLegIsThePapersPath) {
   for (const LegCase& c : kSmoothLegs) {
     SCOPED_TRACE(c.name);
