@@ -27,7 +27,7 @@ run: build
 
 # The whole suite twice (a normal build and one under AddressSanitizer + UndefinedBehaviorSanitizer),
 # the row engine's tests under ThreadSanitizer, and a bounded run of each fuzz target.
-test: deps test-default test-asan test-tsan fuzz-run test-packager test-package
+test: deps test-default test-asan test-tsan fuzz-run test-packager test-package test-cross-strong
 
 test-default: deps
 	cmake --preset default >/dev/null
@@ -42,6 +42,19 @@ test-asan: deps
 
 test-tsan: deps
 	@scripts/run-tsan-tests.sh $(JOBS)
+
+# The program without the window built for arm64 and s390x (big-endian) with Debian's cross
+# compilers, every test that needs no window run under qemu-user, and the pictures, dumps and
+# files of a set of key scripts and tool runs compared byte for byte with the x86-64 build's.
+test-cross: test-default
+	@JOBS=$(JOBS) scripts/test-cross.sh
+
+# Its strong subset, as make test runs it: only where the cross packages are installed.
+test-cross-strong: test-default
+	@if command -v aarch64-linux-gnu-g++ >/dev/null && command -v s390x-linux-gnu-g++ >/dev/null \
+	  && command -v qemu-aarch64 >/dev/null && command -v qemu-s390x >/dev/null; then \
+	  JOBS=$(JOBS) scripts/test-cross.sh strong; \
+	else echo "test-cross: the cross compilers or qemu-user are not installed; left out"; fi
 
 fuzz: deps
 	cmake --preset fuzz >/dev/null
@@ -66,6 +79,11 @@ soak: build
 
 bench: build
 	@for b in build/default/bench_*; do [ -x "$$b" ] && "$$b" || exit 1; done
+
+# The arithmetic benchmark built for arm64 and run under qemu-user (the NEON kernel's certified
+# share of the steps).
+bench-cross:
+	@JOBS=$(JOBS) scripts/bench-cross.sh
 
 golden: build
 	scripts/make-golden.sh

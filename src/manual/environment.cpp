@@ -29,7 +29,8 @@ constexpr Variable kVariables[] = {
      "`/usr/share/consolefonts`, `/usr/share/kbd/consolefonts` and `/lib/kbd/consolefonts`."},
     {"DISPLAY", nullptr, "The X display that the window opens on."},
     {"WAYLAND_DISPLAY, WAYLAND_SOCKET, XDG_RUNTIME_DIR", nullptr,
-     "Where one of them is set, the window is also tried on Wayland when no X display opens "
+     "Where one of them is set and not empty, the window is also tried on Wayland when no X "
+     "display opens "
      "(`SDL_VIDEODRIVER` names SDL's video driver instead)."},
     {"TERM, COLORTERM", nullptr,
      "The terminal of `--display terminal`: `TERM` unset or `dumb` is refused. Its colours are "

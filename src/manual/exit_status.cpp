@@ -12,8 +12,9 @@ constexpr ExitStatus kProgram[] = {
      "after \"Avslutt programmet\", when the window was closed, and after `--help` and "
      "`--version`"},
     {exitcode::kUsage, nullptr,
-     "a bad option, value or key script, nothing to show the screen with (no display, no terminal, "
-     "no key script), or a key script's `{snap}` or `{dump}` file that could not be written (one "
+     "a bad option, value or key script, nothing to show the screen with (a display that does not "
+     "open, no terminal, no key script), or a key script's `{snap}` or `{dump}` file that could "
+     "not be written (one "
      "line on standard error says which)"},
     {exitcode::kScriptUsedUp, nullptr,
      "a `--display none` run's key script was used up while the program waited for a key"},

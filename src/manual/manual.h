@@ -4,8 +4,8 @@
 // program that a newcomer may not expect.
 //
 // `trolldyp --help` is printed from these rows (help_text.h), the manual page's sections are made
-// from them at build time (man_sections.h, packaging/make_manual.cpp), and the README's tables
-// are checked against them by a test (markdown_sections.h; `make docs` writes them). The command
+// from them at build time (sections.h, packaging/make_manual.cpp), and the README's tables are
+// checked against them by a test (sections.h again; `make docs` writes them). The command
 // line takes each option's choices from its row, and tests check the rows against what the
 // frontends, the key script and the environment readers do. A new option, variable, exit code or
 // frontend key is a new row here.
@@ -14,6 +14,7 @@
 // (options, values, files, keys, tokens); everything else is plain prose in UTF-8.
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>

@@ -11,7 +11,8 @@ constexpr Option kOptions[] = {
      "Where the screen shows: `sdl` in a window; `terminal` in the terminal the program was "
      "started "
      "in; `none` nowhere (a key script is then needed); `auto` in a window when a display can be "
-     "opened, else in the terminal when standard input and output are terminals.",
+     "opened, else in the terminal when standard input and output are terminals. A display that "
+     "cannot be opened is named on standard error (`cannot open the display \":99\"`).",
      nullptr},
     {"--keys", nullptr, "SCRIPT", nullptr,
      "A key script (see the key scripts), typed before any key of the window or the terminal.",
@@ -36,7 +37,10 @@ constexpr Option kOptions[] = {
      "Threads that compute picture rows ahead, 1 to 1024 (1: as on the original machine); the "
      "picture is the same with any number.",
      nullptr},
-    {"--scale", nullptr, "N", "`2`", "Window pixels per screen pixel, 1 to 16.", nullptr},
+    {"--scale", nullptr, "N", "`2`",
+     "Window pixels per screen pixel, 1 to 16. A window too large for the screen takes the largest "
+     "scale that fits, and one line on standard error says so.",
+     nullptr},
     {"--aspect", nullptr, "4:3|square", "`4:3`",
      "The window's picture: `4:3` with the proportions of the monitor it was made for, `square` "
      "with raw pixels.",

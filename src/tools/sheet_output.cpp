@@ -1,7 +1,9 @@
 #include "tools/sheet_output.h"
 
+#ifdef TROLLDYP_HAVE_PDF
 #include <cairo-pdf.h>
 #include <cairo.h>
+#endif
 #include <unistd.h>
 
 #include <algorithm>
@@ -65,11 +67,13 @@ class Stamps {
   std::vector<Stamp> stamps_;
 };
 
+#ifdef TROLLDYP_HAVE_PDF
 cairo_status_t writeToFile(void* closure, const unsigned char* data, unsigned int length) {
   auto* file = static_cast<std::FILE*>(closure);
   return std::fwrite(data, 1, length, file) == length ? CAIRO_STATUS_SUCCESS
                                                       : CAIRO_STATUS_WRITE_ERROR;
 }
+#endif
 
 }  // namespace
 
@@ -129,6 +133,15 @@ void writeSheetsPng(const std::vector<Sheet>& sheets, const Paper& paper, int dp
   for (auto& png : files) png->commit();
 }
 
+#ifndef TROLLDYP_HAVE_PDF
+
+// A build without cairo (TROLLDYP_PDF off, as the cross builds are) writes PNG sheets only.
+void writeSheetsPdf(const std::vector<Sheet>&, const Paper&, const std::string& path) {
+  failUsage("this build writes no PDF (" + path + "); use an .png output");
+}
+
+#else
+
 void writeSheetsPdf(const std::vector<Sheet>& sheets, const Paper& paper, const std::string& path) {
   host::WholeFile output(host::Folder(), path);
   if (!output.started()) failWrite(path, output.error());
@@ -157,5 +170,7 @@ void writeSheetsPdf(const std::vector<Sheet>& sheets, const Paper& paper, const 
     failFile("cannot write " + path + ": " + cairo_status_to_string(status));
   if (!output.commit()) failWrite(path, output.error());
 }
+
+#endif
 
 }  // namespace tools

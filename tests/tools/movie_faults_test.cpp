@@ -74,6 +74,10 @@ TEST_F(MovieFaults, BadInputWritesNothing) {
 // Ctrl-C stops after the frame being computed: exit code 130, one line, neither the movie nor its
 // window list written, the older file of the name untouched.
 TEST_F(MovieFaults, CtrlCWritesNothing) {
+#ifdef TROLLDYP_EMULATED
+  // Under qemu-user the interrupt reaches the emulator, at a moment of its own start-up.
+  GTEST_SKIP() << "signals are the emulator's under qemu-user";
+#endif
   const std::vector<std::string> before = e2e::folderNames(folder_);
   for (const char* output : {"old.gif", "frames/"}) {
     SCOPED_TRACE(output);
@@ -95,7 +99,12 @@ TEST_F(MovieFaults, CtrlCWritesNothing) {
 TEST_F(MovieFaults, FullDiskWritesNothing) {
   fileSizeLimit = 20000;
   const std::vector<std::string> before = e2e::folderNames(folder_);
-  for (const char* output : {"old.gif", "m.mp4", "frames"}) {
+#ifdef TROLLDYP_HAVE_VIDEO
+  const char* const outputs[] = {"old.gif", "m.mp4", "frames"};
+#else
+  const char* const outputs[] = {"old.gif", "frames"};  // a build without the video module
+#endif
+  for (const char* output : outputs) {
     const e2e::RunResult r =
         run({"movie", "--to", "-0.75,-0.74,0.1,0.11", "--seconds", "0.4", "-o", output});
     EXPECT_EQ(r.exitCode, 1) << output << ": " << r.err;

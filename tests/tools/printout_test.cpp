@@ -69,11 +69,13 @@ TEST_F(Printout, TheProgramsPrintoutHasADotForEveryBlackPixel) {
   EXPECT_EQ(frame->at(100, 100).r, 255);
   EXPECT_EQ(frame->at(2400, 3400).r, 255);
 
+#ifdef TROLLDYP_HAVE_PDF
   const e2e::RunResult pdf = run({"printout", "LPT1.PRN", "-o", "sheet.pdf", "--paper", "letter"});
   ASSERT_EQ(pdf.exitCode, 0) << pdf.err;
   const std::string text = e2e::readText(path("sheet.pdf"));
   EXPECT_EQ(text.rfind("%PDF-", 0), 0u);
   EXPECT_NE(text.find("/MediaBox [ 0 0 612 792 ]"), std::string::npos);
+#endif
 }
 
 // Densities, line spacings, text, and the positions they give.
@@ -132,9 +134,11 @@ TEST_F(Printout, FormFeedsAndFullSheetsStartNewSheets) {
   EXPECT_EQ(e2e::folderNames(path("out")),
             (std::vector<std::string>{"sheet-1.PNG", "sheet-2.PNG", "sheet-3.PNG", "sheet-4.PNG",
                                       "sheet-5.PNG"}));
+#ifdef TROLLDYP_HAVE_PDF
   ASSERT_EQ(run({"printout", "many.prn", "-o", "out/sheets.pdf"}).exitCode, 0);
   const std::string pdf = e2e::readText(path("out/sheets.pdf"));
   EXPECT_NE(pdf.find("/Count 5"), std::string::npos);
+#endif
 }
 
 // The sheets' files sort in sheet order: numbered with as many digits as the last number; one

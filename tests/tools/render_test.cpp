@@ -291,7 +291,9 @@ TEST_F(Render, AFailedWriteLeavesTheOlderFileUntouched) {
       {{"render", "--threads", "2", "--size", "900x700", "-o", "out.png"}, "out.png"},
       {{"convert", "P.TDP", "-o", "out.png", "--scale", "2"}, "out.png"},
       {{"printout", "LPT1.PRN", "-o", "out.png"}, "out.png"},
+#ifdef TROLLDYP_HAVE_PDF
       {{"printout", "LPT1.PRN", "-o", "out.pdf"}, "out.pdf"},
+#endif
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args[0] + " " + c.output);
@@ -314,6 +316,11 @@ TEST_F(Render, AFailedWriteLeavesTheOlderFileUntouched) {
 // SIGTERM or SIGHUP while an output is written ends the tool by that signal, as it would anyway,
 // and the temporary file the output was being written to goes with it: the folder is as it was.
 TEST_F(Render, SigtermOrSighupWhileWritingLeavesNoTemporaryFile) {
+#ifdef TROLLDYP_EMULATED
+  // Under qemu-user the signal reaches the emulator, whose own handling of it leaves the guest's
+  // clean-up undone: a matter of the emulator, not of the processor.
+  GTEST_SKIP() << "signals are the emulator's under qemu-user";
+#endif
   for (const int signal : {SIGTERM, SIGHUP}) {
     SCOPED_TRACE(signal);
     e2e::writeBytes(path("slow.png"), Bytes{'o', 'l', 'd'});
@@ -348,7 +355,8 @@ TEST_F(Render, LargeSizesStayInBoundedMemory) {
       {"render", "--size", "1000x32768", "--max-iter", "1", "--threads", "2", "-o", "tall.png"});
   finishTool(tall);
   ASSERT_EQ(tall.exitCode, 0) << e2e::readText(path(".stderr"));
-#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+  // (Not under a sanitizer or an emulator, whose own memory the figure includes.)
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__) && !defined(TROLLDYP_EMULATED)
   EXPECT_LT(tall.maxRssKB, 24 * 1024);
 #endif
   std::string error;
