@@ -37,8 +37,9 @@ void flushFolder(int folder, const std::string& path) {
 }
 
 // A new file of a name no one else uses, beside `path`, created with mode 0666 less the umask as
-// any new file and listed in flight from before its creation. Returns the descriptor (and its path), or -1 with errno set.
-// The names are the process's and a count's, so two writers never pick the same one.
+// any new file and listed in flight from before its creation. Returns the descriptor (and its
+// path), or -1 with errno set. The names are the process's and a count's, so two writers never pick
+// the same one.
 int createTemporary(int folder, const std::string& path, std::string& temporary,
                     InFlight& listing) {
   static std::atomic<unsigned> counter{0};
