@@ -1,6 +1,7 @@
 # Installation and the Debian package: the binary, the man page, the desktop entry and the icons.
 #
-#   cmake --install BUILD --prefix P     P/bin/trolldyp, P/LIBDIR/trolldyp/trolldyp-video.so,
+#   cmake --install BUILD --prefix P     P/bin/trolldyp, P/LIBDIR/trolldyp/trolldyp-*.so (the
+#                                        modules: window, terminal-graphics, pdf, video),
 #                                        P/share/man/man1/trolldyp.1,
 #                                        P/share/applications/trolldyp.desktop,
 #                                        P/share/icons/hicolor/{48x48,128x128,256x256}/apps/trolldyp.png,
@@ -55,8 +56,11 @@ add_custom_command(OUTPUT ${TROLLDYP_CHANGELOG_GZ}
 add_custom_target(trolldyp_docs ALL DEPENDS ${TROLLDYP_CHANGELOG_GZ})
 
 install(TARGETS trolldyp RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-# The video module of trolldyp movie, loaded from BINDIR/../LIBDIR/trolldyp.
-install(TARGETS trolldyp_video LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/trolldyp)
+# The modules (the window's, the terminal graphics', the PDF output's, the movie's video), which the
+# binary loads from BINDIR/../LIBDIR/trolldyp.
+if(TROLLDYP_MODULE_TARGETS)
+  install(TARGETS ${TROLLDYP_MODULE_TARGETS} LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/trolldyp)
+endif()
 install(FILES ${TROLLDYP_MAN_PAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 # In the package the man page is compressed (gzip -n: the same bytes on every build).
 install(CODE "

@@ -183,8 +183,7 @@ int finishVideo(TrolldypVideo* v, char* error, std::size_t size) {
   return 0;
 }
 
-constexpr TrolldypVideoCalls kCalls{kVideoModuleAbi, openVideo, writeFrame, finishVideo,
-                                    closeVideo};
+constexpr TrolldypVideoCalls kCalls{kVideoStamp, openVideo, writeFrame, finishVideo, closeVideo};
 
 }  // namespace
 

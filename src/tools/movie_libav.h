@@ -7,10 +7,9 @@
 #include <cstddef>
 #include <cstdint>
 
-extern "C" {
+#include "frontend/common/modules.h"
 
-// Raised when the calls change, so that a module of another build is refused.
-inline constexpr int kVideoModuleAbi = 1;
+extern "C" {
 
 struct TrolldypVideo;
 
@@ -24,7 +23,7 @@ struct TrolldypVideoSettings {
 };
 
 struct TrolldypVideoCalls {
-  int abi;  // kVideoModuleAbi
+  frontend::ModuleStamp stamp;  // kVideoStamp
   // Opens the encoder and starts the file; nullptr with a message on failure.
   TrolldypVideo* (*open)(const TrolldypVideoSettings* settings, char* error, std::size_t size);
   // The next frame in 8-bit YUV 4:2:0: the lightness width × height, then the two colour
@@ -40,3 +39,8 @@ struct TrolldypVideoCalls {
 // The module's one exported symbol.
 const TrolldypVideoCalls* trolldypVideoCalls();
 }
+
+// The calls' names and the settings' fields, so that a module of another build is refused.
+inline constexpr frontend::ModuleStamp kVideoStamp{
+    frontend::moduleCallsHash("open(path,width,height,fps,threads,webm),frame,finish,close"),
+    sizeof(TrolldypVideoCalls)};

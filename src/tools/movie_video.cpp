@@ -4,15 +4,14 @@
 // stay as sharp as the lightness), and handed to the video module (movie_libav.h), which is loaded
 // from beside the executable (or from the library folder of an installation) when the first
 // video is written.
-#include <dlfcn.h>
 #include <unistd.h>
 
 #include <array>
-#include <climits>
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include "frontend/common/modules.h"
 #include "frontend/render/colour.h"
 #include "host/whole_file.h"
 #include "picture/picture.h"
@@ -20,15 +19,9 @@
 #include "tools/movie_libav.h"
 #include "tools/tool_common.h"
 
-#ifndef TROLLDYP_MODULES_FROM_BIN
-#define TROLLDYP_MODULES_FROM_BIN "../lib/trolldyp"
-#endif
-
 namespace tools {
 
 namespace {
-
-constexpr const char* kModuleName = "trolldyp-video.so";
 
 struct Yuv {
   std::uint8_t y, u, v;
@@ -50,42 +43,13 @@ std::array<Yuv, 16> yuvPalette() {
   return table;
 }
 
-// The folder of the running executable, with its separator.
-std::string executableFolder() {
-  char path[PATH_MAX];
-  const ssize_t n = ::readlink("/proc/self/exe", path, sizeof path - 1);
-  if (n <= 0) return "./";
-  const std::string folder = host::folderPart(std::string(path, static_cast<std::size_t>(n)));
-  return folder.empty() ? "./" : folder;
-}
+constexpr const char* kModuleName = "trolldyp-video.so";
 
 // The module's calls, loaded once and kept for the rest of the run; nullptr with `why` set.
 const TrolldypVideoCalls* videoModule(std::string& why) {
-  static const TrolldypVideoCalls* calls = nullptr;
   static std::string failure;
-  static bool tried = false;
-  if (!tried) {
-    tried = true;
-    const std::string folder = executableFolder();
-    void* module = nullptr;
-    for (const std::string& candidate :
-         {folder + "/" + TROLLDYP_MODULES_FROM_BIN + "/" + kModuleName,
-          folder + "/" + kModuleName}) {
-      module = ::dlopen(candidate.c_str(), RTLD_NOW | RTLD_LOCAL);
-      if (module) break;
-      if (::access(candidate.c_str(), F_OK) == 0) {
-        failure = ::dlerror();
-        break;
-      }
-    }
-    const auto entry = module ? reinterpret_cast<const TrolldypVideoCalls* (*)()>(
-                                    ::dlsym(module, "trolldypVideoCalls"))
-                              : nullptr;
-    if (entry && entry()->abi == kVideoModuleAbi) calls = entry();
-    if (!calls && failure.empty())
-      failure = module ? std::string(kModuleName) + " is of another build"
-                       : std::string("the video module ") + kModuleName + " is not installed";
-  }
+  static const TrolldypVideoCalls* const calls = frontend::loadModuleTable<TrolldypVideoCalls>(
+      kModuleName, "trolldypVideoCalls", kVideoStamp, failure);
   why = failure;
   return calls;
 }

@@ -1,9 +1,5 @@
 #include "tools/sheet_output.h"
 
-#ifdef TROLLDYP_HAVE_PDF
-#include <cairo-pdf.h>
-#include <cairo.h>
-#endif
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,6 +11,9 @@
 #include <numbers>
 
 #include "host/whole_file.h"
+#ifdef TROLLDYP_HAVE_PDF
+#include "tools/cairo_library.h"
+#endif
 #include "tools/png_stream.h"
 #include "tools/tool_common.h"
 
@@ -143,31 +142,35 @@ void writeSheetsPdf(const std::vector<Sheet>&, const Paper&, const std::string& 
 #else
 
 void writeSheetsPdf(const std::vector<Sheet>& sheets, const Paper& paper, const std::string& path) {
+  // Without its module, this installation writes no PDF, as a build without cairo.
+  std::string why;
+  const CairoLibrary* cairo = loadCairo(why);
+  if (!cairo) failUsage("cannot write a PDF (" + path + "): " + why + "; use an .png output");
   host::WholeFile output(host::Folder(), path);
   if (!output.started()) failWrite(path, output.error());
   std::FILE* file = output.stream();
   if (!file) failWrite(path, output.error());
   const double points = 72.0 / kUnitsPerInch;
-  cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(
+  cairo_surface_t* surface = cairo->pdf_surface_create_for_stream(
       writeToFile, file, paper.width * points, paper.height * points);
-  cairo_t* cr = cairo_create(surface);
-  cairo_scale(cr, points, points);
-  cairo_set_source_rgb(cr, 0, 0, 0);
+  cairo_t* cr = cairo->create(surface);
+  cairo->scale(cr, points, points);
+  cairo->set_source_rgb(cr, 0, 0, 0);
   for (const Sheet& sheet : sheets) {
     // One path of every dot on the sheet, filled at once: the overlaps are inked once.
     for (const Dot& dot : sheet.dots) {
-      cairo_new_sub_path(cr);
-      cairo_arc(cr, dot.x, dot.y, kDotDiameter / 2.0, 0, 2 * std::numbers::pi);
+      cairo->new_sub_path(cr);
+      cairo->arc(cr, dot.x, dot.y, kDotDiameter / 2.0, 0, 2 * std::numbers::pi);
     }
-    cairo_fill(cr);
-    cairo_show_page(cr);
+    cairo->fill(cr);
+    cairo->show_page(cr);
   }
-  cairo_destroy(cr);
-  cairo_surface_finish(surface);
-  const cairo_status_t status = cairo_surface_status(surface);
-  cairo_surface_destroy(surface);
+  cairo->destroy(cr);
+  cairo->surface_finish(surface);
+  const cairo_status_t status = cairo->surface_status(surface);
+  cairo->surface_destroy(surface);
   if (status != CAIRO_STATUS_SUCCESS)
-    failFile("cannot write " + path + ": " + cairo_status_to_string(status));
+    failFile("cannot write " + path + ": " + cairo->status_to_string(status));
   if (!output.commit()) failWrite(path, output.error());
 }
 

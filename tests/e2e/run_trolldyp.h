@@ -47,7 +47,7 @@ class TrolldypRun : public ::testing::Test {
   // Starts trolldyp as run() does and returns at once with its process id (-1 on failure).
   pid_t start(const std::vector<std::string>& args) {
     testsupport::ChildSetup setup;
-    setup.argv = {testsupport::trolldypBinary()};
+    setup.argv = {binary.empty() ? testsupport::trolldypBinary() : binary};
     setup.argv.insert(setup.argv.end(), args.begin(), args.end());
     setup.directory = folder_;
     setup.out = outPath().string();
@@ -85,6 +85,8 @@ class TrolldypRun : public ::testing::Test {
 
   std::filesystem::path path(const std::string& name) const { return folder_ / name; }
 
+  // The program the runs start; empty: the trolldyp the tests are for.
+  std::string binary;
   // When above 0: the file size limit (bytes) of the runs, standing for a full disk.
   rlim_t fileSizeLimit = 0;
   // Runs as the user nobody when the tests run as root, so that file permissions bind.

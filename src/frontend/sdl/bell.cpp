@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "frontend/sdl/sdl_library.h"
+
 namespace frontend::sdl {
 namespace {
 
@@ -18,15 +20,15 @@ Bell::~Bell() { close(); }
 
 void Bell::close() {
   if (device_ == 0) return;
-  SDL_CloseAudioDevice(device_);
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  sdl2().CloseAudioDevice(device_);
+  sdl2().QuitSubSystem(SDL_INIT_AUDIO);
   device_ = 0;
 }
 
 bool Bell::open() {
   if (device_ != 0) return true;
   if (unavailable_) return false;
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+  if (sdl2().InitSubSystem(SDL_INIT_AUDIO) != 0) {
     unavailable_ = true;
     return false;
   }
@@ -36,14 +38,14 @@ bool Bell::open() {
   wanted.channels = 1;
   wanted.samples = 1024;
   SDL_AudioSpec got{};
-  device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &got, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+  device_ = sdl2().OpenAudioDevice(nullptr, 0, &wanted, &got, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
   if (device_ == 0) {
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    sdl2().QuitSubSystem(SDL_INIT_AUDIO);
     unavailable_ = true;
     return false;
   }
   sampleRate_ = got.freq;
-  SDL_PauseAudioDevice(device_, 0);
+  sdl2().PauseAudioDevice(device_, 0);
   return true;
 }
 
@@ -53,7 +55,7 @@ void Bell::ring() {
   const Uint32 toneBytes = static_cast<Uint32>(samples) * sizeof(std::int16_t);
   // Bells in quick succession join into one longer tone, as the loudspeaker would; more than one
   // tone is never kept waiting.
-  if (SDL_GetQueuedAudioSize(device_) > toneBytes) return;
+  if (sdl2().GetQueuedAudioSize(device_) > toneBytes) return;
   const int edge = sampleRate_ * kEdgeMs / 1000;
   std::vector<std::int16_t> tone(static_cast<std::size_t>(samples));
   for (int i = 0; i < samples; ++i) {
@@ -62,7 +64,7 @@ void Bell::ring() {
     const long level = static_cast<long>(kAmplitude) * ramp / (edge > 0 ? edge : 1);
     tone[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(high ? level : -level);
   }
-  SDL_QueueAudio(device_, tone.data(), toneBytes);
+  sdl2().QueueAudio(device_, tone.data(), toneBytes);
 }
 
 }  // namespace frontend::sdl

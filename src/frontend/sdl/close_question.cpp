@@ -1,10 +1,9 @@
 #include "frontend/sdl/close_question.h"
 
-#include <SDL.h>
-
 #include <cstring>
 
 #include "frontend/render/colour.h"
+#include "frontend/sdl/sdl_library.h"
 #include "platform/cp865.h"
 
 namespace frontend::sdl {
@@ -133,7 +132,7 @@ bool askBeforeClosing(Window& window, const render::Frame& shown, const render::
   int pressed = -1;  // the answer the mouse button went down on
   for (;;) {
     SDL_Event event;
-    if (!SDL_WaitEventTimeout(&event, 250)) continue;
+    if (!sdl2().WaitEventTimeout(&event, 250)) continue;
     int answer = -1;
     switch (event.type) {
       case SDL_QUIT: answer = 0; break;
@@ -172,8 +171,8 @@ bool askBeforeClosing(Window& window, const render::Frame& shown, const render::
     }
     if (answer < 0) continue;
     // The text that the answering key types is dropped with it.
-    SDL_PumpEvents();
-    SDL_FlushEvents(SDL_TEXTEDITING, SDL_TEXTINPUT);
+    sdl2().PumpEvents();
+    sdl2().FlushEvents(SDL_TEXTEDITING, SDL_TEXTINPUT);
     return answer == 1;
   }
 }

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "frontend/mouse/gesture_keys.h"
+#include "frontend/sdl/sdl_library.h"
 #include "platform/bios_data_area.h"
 #include "platform/program_view.h"
 
@@ -98,7 +99,7 @@ void MouseInput::move(const SDL_MouseMotionEvent& motion, const Window& window) 
   pointer_ = window.framePoint(motion.x, motion.y);
   lastMove_ = Clock::now();
   if (hidden_) {
-    SDL_ShowCursor(SDL_ENABLE);
+    sdl2().ShowCursor(SDL_ENABLE);
     hidden_ = false;
   }
   if (!dragging_ || !(motion.state & SDL_BUTTON_LMASK) || !pointer_) return;
@@ -118,7 +119,7 @@ void MouseInput::updatePointer(const Window& window, Clock::time_point now) {
   fullScreen_ = window.fullScreen();
   const bool hide = fullScreen_ && now - lastMove_ >= kPointerHidesAfter;
   if (hide == hidden_) return;
-  SDL_ShowCursor(hide ? SDL_DISABLE : SDL_ENABLE);
+  sdl2().ShowCursor(hide ? SDL_DISABLE : SDL_ENABLE);
   hidden_ = hide;
 }
 
@@ -127,7 +128,7 @@ void MouseInput::questionOpens() {
   lastPress_ = Place::None;
   lastMove_ = Clock::now();
   if (hidden_) {
-    SDL_ShowCursor(SDL_ENABLE);
+    sdl2().ShowCursor(SDL_ENABLE);
     hidden_ = false;
   }
 }

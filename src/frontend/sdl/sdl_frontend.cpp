@@ -1,7 +1,5 @@
 #include "frontend/sdl/sdl_frontend.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -21,6 +19,7 @@
 #include "frontend/sdl/keyboard_map.h"
 #include "frontend/sdl/mouse_input.h"
 #include "frontend/sdl/screenshot.h"
+#include "frontend/sdl/sdl_library.h"
 #include "frontend/sdl/title_notes.h"
 #include "frontend/sdl/window.h"
 #include "frontend/sdl/x11_errors.h"
@@ -155,17 +154,24 @@ class SdlFrontend final : public InteractiveFrontend {
 };
 
 bool SdlFrontend::start(std::string& error) {
+  // The window's module first: without it no display can be opened, and --display auto takes the
+  // terminal.
+  if (!loadSdl(error)) {
+    error = "no display can be opened: " + error;
+    lacksDisplay_ = true;
+    return false;
+  }
   auto fonts = render::loadFonts(error);
   if (!fonts) return false;
   fonts_ = std::move(*fonts);
 
   // Ctrl-C and SIGTERM keep ending the process as usual; only the window's close button asks.
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
-  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-  SDL_SetHint(SDL_HINT_VIDEODRIVER, desktopDrivers());
+  sdl2().SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  sdl2().SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  sdl2().SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  sdl2().SetHint(SDL_HINT_VIDEODRIVER, desktopDrivers());
   tolerateX11Errors();
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+  if (sdl2().Init(SDL_INIT_VIDEO) != 0) {
     error = cannotOpenDisplay();
     lacksDisplay_ = true;
     return false;
@@ -181,19 +187,19 @@ bool SdlFrontend::start(std::string& error) {
   refreshInterval_ =
       std::chrono::duration_cast<Clock::duration>(std::chrono::seconds(1)) / window_.refreshRate();
   worker_ = std::make_unique<FrameWorker>(fonts_);
-  SDL_StartTextInput();
+  sdl2().StartTextInput();
   return true;
 }
 
 void SdlFrontend::shutDown() {
   // The window goes first, so that it disappears at once; then what may still wait (the frame
   // being rendered, the bell's audio thread).
-  if (sdlStarted_) SDL_StopTextInput();
+  if (sdlStarted_) sdl2().StopTextInput();
   window_.close();
   worker_.reset();
   bell_.close();
   if (sdlStarted_) {
-    SDL_Quit();
+    sdl2().Quit();
     sdlStarted_ = false;
   }
 }
@@ -211,7 +217,7 @@ void SdlFrontend::holdFinalScreen(int code) {
   window_.setTitle(exitedTitle(code));
   for (;;) {
     SDL_Event event;
-    if (!SDL_WaitEventTimeout(&event, 250)) continue;
+    if (!sdl2().WaitEventTimeout(&event, 250)) continue;
     switch (event.type) {
       case SDL_QUIT: return;
       case SDL_WINDOWEVENT:
@@ -237,7 +243,7 @@ void SdlFrontend::holdFinalScreen(int code) {
 
 void SdlFrontend::pumpEvents() {
   SDL_Event event;
-  while (SDL_PollEvent(&event)) handle(event);
+  while (sdl2().PollEvent(&event)) handle(event);
   mouse_.updatePointer(window_, Clock::now());
   if (redrawWanted_) {
     redrawWanted_ = false;
@@ -249,7 +255,7 @@ void SdlFrontend::pumpEvents() {
 void SdlFrontend::waitForEvents(Clock::time_point until) {
   const auto left = std::chrono::duration_cast<milliseconds>(until - Clock::now()).count();
   SDL_Event event;
-  if (SDL_WaitEventTimeout(&event, static_cast<int>(std::clamp<long long>(left + 1, 1, 1000))))
+  if (sdl2().WaitEventTimeout(&event, static_cast<int>(std::clamp<long long>(left + 1, 1, 1000))))
     handle(event);
   pumpEvents();
 }

@@ -4,6 +4,8 @@
 #include <clocale>
 #include <string>
 
+#include "frontend/sdl/sdl_library.h"
+
 namespace frontend::sdl {
 namespace {
 
@@ -26,7 +28,7 @@ Size windowSize(const WindowOptions& shape, int scale, int width, int height) {
 // size is then in `usable`).
 int fittingScale(const WindowOptions& shape, int width, int height, SDL_Rect& usable) {
   int scale = std::max(1, shape.scale);
-  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return scale;
+  if (sdl2().GetDisplayUsableBounds(0, &usable) != 0) return scale;
   while (scale > 1) {
     const Size size = windowSize(shape, scale, width, height);
     if (size.width <= usable.w && size.height <= usable.h) break;
@@ -50,38 +52,38 @@ bool Window::open(const WindowOptions& shape, int width, int height, std::string
   const Size size = windowSize(shape_, shape_.scale, width, height);
   title_ = "TROLLDYP";
   window_ =
-      SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
-                       size.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+      sdl2().CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                          size.width, size.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!window_) {
-    error = std::string("cannot open a window: ") + SDL_GetError();
+    error = std::string("cannot open a window: ") + sdl2().GetError();
     return false;
   }
-  SDL_SetWindowMinimumSize(window_, 160, 120);
+  sdl2().SetWindowMinimumSize(window_, 160, 120);
   // No vertical sync: a present must never hold up the computation that asked for it; the
   // caller paces presents to the display's refresh itself.
-  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
-  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  renderer_ = sdl2().CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+  if (!renderer_) renderer_ = sdl2().CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   if (!renderer_) {
-    error = std::string("cannot draw in the window: ") + SDL_GetError();
+    error = std::string("cannot draw in the window: ") + sdl2().GetError();
     close();
     return false;
   }
   if (!ensureTexture(width, height)) {
-    error = std::string("cannot make the screen's texture: ") + SDL_GetError();
+    error = std::string("cannot make the screen's texture: ") + sdl2().GetError();
     close();
     return false;
   }
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  SDL_RenderPresent(renderer_);
+  sdl2().SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  sdl2().RenderClear(renderer_);
+  sdl2().RenderPresent(renderer_);
   return true;
 }
 
 void Window::close() {
-  if (enlarged_) SDL_DestroyTexture(enlarged_);
-  if (frame_) SDL_DestroyTexture(frame_);
-  if (renderer_) SDL_DestroyRenderer(renderer_);
-  if (window_) SDL_DestroyWindow(window_);
+  if (enlarged_) sdl2().DestroyTexture(enlarged_);
+  if (frame_) sdl2().DestroyTexture(frame_);
+  if (renderer_) sdl2().DestroyRenderer(renderer_);
+  if (window_) sdl2().DestroyWindow(window_);
   enlarged_ = nullptr;
   frame_ = nullptr;
   renderer_ = nullptr;
@@ -91,16 +93,16 @@ void Window::close() {
 
 bool Window::ensureTexture(int width, int height) {
   if (frame_ && width == frameWidth_ && height == frameHeight_) return true;
-  if (frame_) SDL_DestroyTexture(frame_);
-  frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING, width,
-                             height);
+  if (frame_) sdl2().DestroyTexture(frame_);
+  frame_ = sdl2().CreateTexture(renderer_, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING,
+                                width, height);
   if (!frame_) return false;
-  SDL_SetTextureScaleMode(frame_, SDL_ScaleModeNearest);
+  sdl2().SetTextureScaleMode(frame_, SDL_ScaleModeNearest);
   // Raw pixels follow the frame: a mode with another frame size gives the window that size.
   if (window_ && shape_.squarePixels && frameWidth_ != 0 &&
       (width != frameWidth_ || height != frameHeight_) &&
-      (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED)) == 0)
-    SDL_SetWindowSize(window_, width * shape_.scale, height * shape_.scale);
+      (sdl2().GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED)) == 0)
+    sdl2().SetWindowSize(window_, width * shape_.scale, height * shape_.scale);
   frameWidth_ = width;
   frameHeight_ = height;
   return true;
@@ -108,14 +110,14 @@ bool Window::ensureTexture(int width, int height) {
 
 void Window::present(int width, int height, const std::uint8_t* rgb) {
   if (!renderer_ || !ensureTexture(width, height)) return;
-  SDL_UpdateTexture(frame_, nullptr, rgb, width * 3);
+  sdl2().UpdateTexture(frame_, nullptr, rgb, width * 3);
   haveFrame_ = true;
   draw();
 }
 
 void Window::resetTextures() {
-  if (enlarged_) SDL_DestroyTexture(enlarged_);
-  if (frame_) SDL_DestroyTexture(frame_);
+  if (enlarged_) sdl2().DestroyTexture(enlarged_);
+  if (frame_) sdl2().DestroyTexture(frame_);
   enlarged_ = nullptr;
   frame_ = nullptr;
   haveFrame_ = false;
@@ -127,7 +129,7 @@ void Window::redraw() {
 
 SDL_Rect Window::destination() const {
   int outWidth = 0, outHeight = 0;
-  SDL_GetRendererOutputSize(renderer_, &outWidth, &outHeight);
+  sdl2().GetRendererOutputSize(renderer_, &outWidth, &outHeight);
   if (shape_.squarePixels) {
     // Raw pixels at the largest whole multiple that fits; smaller windows shrink the frame.
     const int whole = std::min(outWidth / frameWidth_, outHeight / frameHeight_);
@@ -148,52 +150,52 @@ SDL_Rect Window::destination() const {
 }
 
 void Window::draw() {
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
+  sdl2().SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  sdl2().RenderClear(renderer_);
   if (haveFrame_) {
     const SDL_Rect to = destination();
     const bool whole = to.w % frameWidth_ == 0 && to.h % frameHeight_ == 0;
     bool drawn = false;
-    if (!whole && to.w > 0 && to.h > 0 && SDL_RenderTargetSupported(renderer_)) {
+    if (!whole && to.w > 0 && to.h > 0 && sdl2().RenderTargetSupported(renderer_)) {
       // Nearest neighbour up to the next whole multiple of the frame, then smooth down.
       const int w = frameWidth_ * std::max(1, (to.w + frameWidth_ - 1) / frameWidth_);
       const int h = frameHeight_ * std::max(1, (to.h + frameHeight_ - 1) / frameHeight_);
       if (!enlarged_ || w != enlargedWidth_ || h != enlargedHeight_) {
-        if (enlarged_) SDL_DestroyTexture(enlarged_);
+        if (enlarged_) sdl2().DestroyTexture(enlarged_);
         enlarged_ =
-            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET, w, h);
-        if (enlarged_) SDL_SetTextureScaleMode(enlarged_, SDL_ScaleModeLinear);
+            sdl2().CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET, w, h);
+        if (enlarged_) sdl2().SetTextureScaleMode(enlarged_, SDL_ScaleModeLinear);
         enlargedWidth_ = w;
         enlargedHeight_ = h;
       }
-      if (enlarged_ && SDL_SetRenderTarget(renderer_, enlarged_) == 0) {
-        SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
-        SDL_SetRenderTarget(renderer_, nullptr);
-        drawn = SDL_RenderCopy(renderer_, enlarged_, nullptr, &to) == 0;
+      if (enlarged_ && sdl2().SetRenderTarget(renderer_, enlarged_) == 0) {
+        sdl2().RenderCopy(renderer_, frame_, nullptr, nullptr);
+        sdl2().SetRenderTarget(renderer_, nullptr);
+        drawn = sdl2().RenderCopy(renderer_, enlarged_, nullptr, &to) == 0;
       }
     }
-    if (!drawn) SDL_RenderCopy(renderer_, frame_, nullptr, &to);
+    if (!drawn) sdl2().RenderCopy(renderer_, frame_, nullptr, &to);
   }
-  SDL_RenderPresent(renderer_);
+  sdl2().RenderPresent(renderer_);
 }
 
 void Window::toggleFullScreen() {
   if (!window_) return;
-  const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
-  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  const bool full = (sdl2().GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+  sdl2().SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
   redraw();
 }
 
 bool Window::fullScreen() const {
-  return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+  return window_ && (sdl2().GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
 }
 
 std::optional<FramePoint> Window::framePoint(int x, int y) const {
   if (!window_ || !renderer_ || frameWidth_ <= 0 || frameHeight_ <= 0) return std::nullopt;
   // The renderer may draw at a finer pixel grid than the window's coordinates (high DPI).
   int windowWidth = 0, windowHeight = 0, outWidth = 0, outHeight = 0;
-  SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
-  SDL_GetRendererOutputSize(renderer_, &outWidth, &outHeight);
+  sdl2().GetWindowSize(window_, &windowWidth, &windowHeight);
+  sdl2().GetRendererOutputSize(renderer_, &outWidth, &outHeight);
   if (windowWidth <= 0 || windowHeight <= 0) return std::nullopt;
   const long px = long(x) * outWidth / windowWidth;
   const long py = long(y) * outHeight / windowHeight;
@@ -223,7 +225,7 @@ void Window::setTitle(const std::string& title) {
     if (const char* current = std::setlocale(LC_CTYPE, nullptr)) previous = current;
     std::setlocale(LC_CTYPE, "C.UTF-8");
   }
-  SDL_SetWindowTitle(window_, title_.c_str());
+  sdl2().SetWindowTitle(window_, title_.c_str());
   if (!ascii && !previous.empty()) std::setlocale(LC_CTYPE, previous.c_str());
 }
 
@@ -235,11 +237,11 @@ bool Window::framePoint(int windowX, int windowY, int& frameX, int& frameY) cons
   return true;
 }
 
-Uint32 Window::id() const { return window_ ? SDL_GetWindowID(window_) : 0; }
+Uint32 Window::id() const { return window_ ? sdl2().GetWindowID(window_) : 0; }
 
 int Window::refreshRate() const {
   SDL_DisplayMode mode;
-  if (window_ && SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0)
+  if (window_ && sdl2().GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0)
     return mode.refresh_rate;
   return kDefaultRefreshRate;
 }

@@ -1,12 +1,11 @@
 #include "frontend/terminal/picture.h"
 
-#include <chafa.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
 
+#include "frontend/terminal/chafa_library.h"
 #include "frontend/terminal/sixel_encoder.h"
 
 namespace frontend::terminal {
@@ -58,8 +57,8 @@ struct PictureView::Chafa {
   ChafaTermInfo* termInfo = nullptr;
   ChafaSymbolMap* symbols = nullptr;
   ~Chafa() {
-    if (termInfo) chafa_term_info_unref(termInfo);
-    if (symbols) chafa_symbol_map_unref(symbols);
+    if (termInfo) chafa().term_info_unref(termInfo);
+    if (symbols) chafa().symbol_map_unref(symbols);
   }
 };
 
@@ -71,16 +70,16 @@ GraphicsKind detectGraphics(const TerminalAnswers& answers) {
     if (f == "kitty") return GraphicsKind::Kitty;
     if (f == "iterm2") return GraphicsKind::Iterm2;
   }
-  gchar** environment = g_get_environ();
-  ChafaTermInfo* info = chafa_term_db_detect(chafa_term_db_get_default(), environment);
-  g_strfreev(environment);
+  gchar** environment = chafa().get_environ();
+  ChafaTermInfo* info = chafa().term_db_detect(chafa().term_db_get_default(), environment);
+  chafa().strfreev(environment);
   GraphicsKind kind = GraphicsKind::Symbols;
-  if (chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_BEGIN_KITTY_IMMEDIATE_IMAGE_V1))
+  if (chafa().term_info_have_seq(info, CHAFA_TERM_SEQ_BEGIN_KITTY_IMMEDIATE_IMAGE_V1))
     kind = GraphicsKind::Kitty;
-  else if (chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_BEGIN_ITERM2_IMAGE))
+  else if (chafa().term_info_have_seq(info, CHAFA_TERM_SEQ_BEGIN_ITERM2_IMAGE))
     kind = GraphicsKind::Iterm2;
   else if (answers.sixel) kind = GraphicsKind::Sixel;
-  chafa_term_info_unref(info);
+  chafa().term_info_unref(info);
   return kind;
 }
 
@@ -108,21 +107,21 @@ PictureView::PictureView(GraphicsKind kind, ColourDepth depth, int cellWidth, in
       cellWidth_(cellWidth > 0 ? cellWidth : kDefaultCellWidth),
       cellHeight_(cellHeight > 0 ? cellHeight : kDefaultCellHeight),
       chafa_(std::make_unique<Chafa>()) {
-  gchar** environment = g_get_environ();
-  ChafaTermDb* db = chafa_term_db_get_default();
-  chafa_->termInfo = chafa_term_db_detect(db, environment);
-  g_strfreev(environment);
+  gchar** environment = chafa().get_environ();
+  ChafaTermDb* db = chafa().term_db_get_default();
+  chafa_->termInfo = chafa().term_db_detect(db, environment);
+  chafa().strfreev(environment);
   // Sequences the detected entry lacks (sixels in a terminal that answered DA1 with them) come
   // from chafa's generic entry.
-  ChafaTermInfo* fallback = chafa_term_db_get_fallback_info(db);
-  chafa_term_info_supplement(chafa_->termInfo, fallback);
-  chafa_term_info_unref(fallback);
-  chafa_->symbols = chafa_symbol_map_new();
-  chafa_symbol_map_add_by_tags(
+  ChafaTermInfo* fallback = chafa().term_db_get_fallback_info(db);
+  chafa().term_info_supplement(chafa_->termInfo, fallback);
+  chafa().term_info_unref(fallback);
+  chafa_->symbols = chafa().symbol_map_new();
+  chafa().symbol_map_add_by_tags(
       chafa_->symbols,
       ChafaSymbolTags(CHAFA_SYMBOL_TAG_BLOCK | CHAFA_SYMBOL_TAG_SPACE | CHAFA_SYMBOL_TAG_SOLID));
-  chafa_symbol_map_remove_by_tags(chafa_->symbols,
-                                  ChafaSymbolTags(CHAFA_SYMBOL_TAG_WIDE | CHAFA_SYMBOL_TAG_BAD));
+  chafa().symbol_map_remove_by_tags(chafa_->symbols,
+                                    ChafaSymbolTags(CHAFA_SYMBOL_TAG_WIDE | CHAFA_SYMBOL_TAG_BAD));
 }
 
 PictureView::~PictureView() = default;
@@ -145,20 +144,20 @@ void PictureView::show(const render::Frame& frame, const tty::Size& size, std::s
     }
   }
 
-  ChafaCanvasConfig* config = chafa_canvas_config_new();
-  chafa_canvas_config_set_geometry(config, g.columns, g.rows);
-  chafa_canvas_config_set_cell_geometry(config, cellWidth_, cellHeight_);
-  chafa_canvas_config_set_pixel_mode(config, pixelMode(kind_));
-  chafa_canvas_config_set_canvas_mode(config, canvasMode(kind_, depth_));
-  chafa_canvas_config_set_dither_mode(config, CHAFA_DITHER_MODE_NONE);
-  chafa_canvas_config_set_symbol_map(config, chafa_->symbols);
-  ChafaCanvas* canvas = chafa_canvas_new(config);
-  chafa_canvas_config_unref(config);
+  ChafaCanvasConfig* config = chafa().canvas_config_new();
+  chafa().canvas_config_set_geometry(config, g.columns, g.rows);
+  chafa().canvas_config_set_cell_geometry(config, cellWidth_, cellHeight_);
+  chafa().canvas_config_set_pixel_mode(config, pixelMode(kind_));
+  chafa().canvas_config_set_canvas_mode(config, canvasMode(kind_, depth_));
+  chafa().canvas_config_set_dither_mode(config, CHAFA_DITHER_MODE_NONE);
+  chafa().canvas_config_set_symbol_map(config, chafa_->symbols);
+  ChafaCanvas* canvas = chafa().canvas_new(config);
+  chafa().canvas_config_unref(config);
 
-  chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGB8, frame.rgb.data(), frame.width,
-                               frame.height, frame.width * 3);
-  GString* printed = chafa_canvas_print(canvas, chafa_->termInfo);
-  chafa_canvas_unref(canvas);
+  chafa().canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGB8, frame.rgb.data(), frame.width,
+                                 frame.height, frame.width * 3);
+  GString* printed = chafa().canvas_print(canvas, chafa_->termInfo);
+  chafa().canvas_unref(canvas);
 
   out += "\x1b[0m\x1b[H";
   // Kitty keeps every image it was sent: the one drawn before goes first.
@@ -180,7 +179,7 @@ void PictureView::show(const render::Frame& frame, const tty::Size& size, std::s
   } else {
     out.append(printed->str, printed->len);
   }
-  g_string_free(printed, TRUE);
+  chafa().string_free(printed, TRUE);
   shown_ = frame;
   shownSize_ = size;
 }

@@ -12,6 +12,7 @@
 #include "frontend/render/font.h"
 #include "frontend/render/frame.h"
 #include "frontend/terminal/cell_screen.h"
+#include "frontend/terminal/chafa_library.h"
 #include "frontend/terminal/colours.h"
 #include "frontend/terminal/key_decoder.h"
 #include "frontend/terminal/picture.h"
@@ -100,6 +101,11 @@ bool TerminalFrontend::start(std::string& error) {
     auto fonts = render::loadFonts(error);
     if (!fonts) return false;
     fonts_ = std::move(*fonts);
+  }
+  // The module that draws the pictures, before the terminal is taken.
+  if (!loadChafa(error)) {
+    error = "the terminal cannot show pictures: " + error;
+    return false;
   }
   if (!tty::open(error)) return false;
   depth_ = detectColourDepth();
