@@ -33,8 +33,9 @@
 namespace frontend::sdl {
 
 // The window frontend for these options (scale, aspect, the key script typed first). start()
-// loads the screen fonts and opens the window; it fails when no display can be opened. The
-// machine need not exist before the first of its events.
+// loads the window's module (trolldyp-window.so, SDL2's calls: sdl_library.h) and the screen
+// fonts and opens the window; it fails when no display can be opened, a missing module included.
+// The machine need not exist before the first of its events.
 std::unique_ptr<Frontend> makeSdlFrontend(const Options& options);
 
 }  // namespace frontend::sdl

@@ -30,8 +30,10 @@ inline constexpr int kFramesPerSecond = 30;
 // How often the picture is drawn again while rows are computed.
 inline constexpr int kPicturesPerSecond = 4;
 
-// The terminal frontend for these options. start() refuses without a usable terminal (TERM unset
-// or dumb, standard input or output not a terminal), with a message naming what is missing.
+// The terminal frontend for these options. start() loads the module that draws the pictures
+// (trolldyp-terminal-graphics.so, libchafa's calls: chafa_library.h) and refuses without it or
+// without a usable terminal (TERM unset or dumb, standard input or output not a terminal), with a
+// message naming what is missing.
 std::unique_ptr<Frontend> makeTerminalFrontend(const Options& options);
 
 }  // namespace frontend::terminal
