@@ -22,15 +22,22 @@
 #include "frontend/common/key_script.h"
 #include "frontend/frontend.h"
 #include "frontend/headless/headless_frontend.h"
-#include "frontend/sdl/sdl_frontend.h"
-#include "frontend/terminal/terminal_frontend.h"
 #include "host/desktop_folder.h"
 #include "numeric/extended.h"
 #include "picture/kernel_choice.h"
 #include "picture/row_engine.h"
 #include "platform/machine.h"
 #include "shell/program.h"
+
+// The WebAssembly build (TROLLDYP_WEB) has the web page in place of the window and the terminal,
+// and no tools.
+#ifdef TROLLDYP_WEB
+#include "frontend/web/web_frontend.h"
+#else
+#include "frontend/sdl/sdl_frontend.h"
+#include "frontend/terminal/terminal_frontend.h"
 #include "tools/tools.h"
+#endif
 
 namespace {
 
@@ -78,7 +85,14 @@ pc::AdapterKind adapterKind(const std::string& name) {
   return pc::AdapterKind::Ega;
 }
 
+#ifdef TROLLDYP_WEB
+const std::vector<std::string> kDisplays = {"auto", "web", "none"};
+#else
+const std::vector<std::string> kDisplays = {"auto", "sdl", "terminal", "none"};
+#endif
+
 frontend::Display displayKind(const std::string& name) {
+  if (name == "web") return frontend::Display::Web;
   if (name == "sdl") return frontend::Display::Sdl;
   if (name == "none") return frontend::Display::None;
   if (name == "terminal") return frontend::Display::Terminal;
@@ -133,7 +147,7 @@ std::optional<int> parseCommandLine(int argc, char** argv, Settings& settings) {
                  "sdl: a window; terminal: this terminal; none: no screen (needs a key script); "
                  "auto: sdl when a display can be opened, else terminal when standard input and "
                  "output are terminals")
-      ->check(CLI::IsMember({"auto", "sdl", "terminal", "none"}))
+      ->check(CLI::IsMember(kDisplays))
       ->capture_default_str();
   CLI::Option* keysOption =
       app.add_option("--keys", keys, "Key script typed before any key of the window");
@@ -231,6 +245,13 @@ std::unique_ptr<frontend::Frontend> openFrontend(const frontend::Options& option
     case frontend::Display::None:
       chosen = std::make_unique<headless::HeadlessFrontend>(options.script);
       break;
+#ifdef TROLLDYP_WEB
+    case frontend::Display::Auto:
+    case frontend::Display::Web:
+    case frontend::Display::Sdl:
+    case frontend::Display::Terminal: chosen = frontend::web::makeWebFrontend(options); break;
+#else
+    case frontend::Display::Web:
     case frontend::Display::Sdl: chosen = frontend::sdl::makeSdlFrontend(options); break;
     case frontend::Display::Terminal:
       chosen = frontend::terminal::makeTerminalFrontend(options);
@@ -251,6 +272,7 @@ std::unique_ptr<frontend::Frontend> openFrontend(const frontend::Options& option
               "use --display none with --keys or --keys-file";
       return nullptr;
     }
+#endif
   }
   if (!chosen->start(error)) return nullptr;
   return chosen;
@@ -264,8 +286,10 @@ int main(int argc, char** argv) {
   RowPool rowPool;
   const RowPoolInUse rowPoolInUse(rowPool);
 
+#ifndef TROLLDYP_WEB
   // `trolldyp render | convert | info | printout ...`: a tool, with a command line of its own.
   if (const std::optional<int> code = tools::runTool(argc, argv)) return *code;
+#endif
 
   Settings settings;
   if (const std::optional<int> code = parseCommandLine(argc, argv, settings)) return *code;

@@ -1,0 +1,103 @@
+# The program compiled to WebAssembly by Debian's emscripten (3.1.6), for the web page and for
+# Node. Included by CMakeLists.txt when the toolchain is emscripten's (the presets web and
+# web-threads); scripts/build-web.sh assembles build/web/ from what it builds.
+#
+# Targets:
+#   trolldyp_web    trolldyp.js + trolldyp.wasm: the page's program (--display web), the drive
+#                   kept in the browser, the screen fonts embedded; with TROLLDYP_WEB_THREADS the
+#                   rows are computed on several threads (pthreads over SharedArrayBuffer, which
+#                   needs a cross-origin isolated page), and the files are trolldyp-threads.*.
+#   trolldyp_node   trolldyp-node.js + .wasm: the same program for Node (--display none), with
+#                   the host's files (NODERAWFS), for running key scripts outside a browser.
+#
+# Left out: the window and the terminal (SDL2, chafa), the tools' PNG, PDF and command line
+# (libpng, cairo), and every emscripten port, which would be downloaded from the internet. The
+# screen fonts are decompressed at build time (no zlib), snapshots are written as PNG files
+# without compression (frontend/web/png_stored.cpp).
+
+option(TROLLDYP_WEB_THREADS "Compute rows on several threads (needs a cross-origin isolated page)" OFF)
+
+# The header-only libraries (nlohmann/json, CLI11) through a folder of links to them alone: the
+# host's /usr/include holds C library headers that clash with emscripten's.
+set(TROLLDYP_WEB_HEADERS ${CMAKE_BINARY_DIR}/host-headers)
+file(MAKE_DIRECTORY ${TROLLDYP_WEB_HEADERS})
+foreach(library nlohmann CLI)
+  if(NOT EXISTS /usr/include/${library})
+    message(FATAL_ERROR "/usr/include/${library} is missing: install nlohmann-json3-dev and libcli11-dev")
+  endif()
+  file(CREATE_LINK /usr/include/${library} ${TROLLDYP_WEB_HEADERS}/${library} SYMBOLIC)
+endforeach()
+
+# The same arithmetic on every processor: the portable kernel over the software extended type
+# (WebAssembly's long double is IEEE binary128, not the x87 format).
+add_compile_definitions(TROLLDYP_SOFTWARE_EXTENDED=1 TROLLDYP_WEB=1 TROLLDYP_PLAIN_FONTS="/fonts"
+                        TROLLDYP_VERSION="${PROJECT_VERSION}")
+add_compile_options(-fexceptions)
+include_directories(SYSTEM ${CMAKE_SOURCE_DIR}/web/compat ${TROLLDYP_WEB_HEADERS})
+if(TROLLDYP_WEB_THREADS)
+  add_compile_options(-pthread)
+endif()
+
+file(GLOB_RECURSE TROLLDYP_WEB_SOURCES CONFIGURE_DEPENDS
+  src/numeric/*.cpp src/host/*.cpp src/platform/*.cpp
+  src/screen/*.cpp src/ega/*.cpp src/forms/*.cpp src/files/*.cpp src/picture/*.cpp src/shell/*.cpp
+  src/frontend/*.cpp)
+list(FILTER TROLLDYP_WEB_SOURCES EXCLUDE REGEX
+  "/frontend/(sdl|terminal)/|/frontend/png/png_file\\.cpp$|/picture/escape_vector_[a-z0-9]+\\.cpp$")
+# The page's printed sheets come from the tools' printer model, its title notes from the window's.
+list(APPEND TROLLDYP_WEB_SOURCES src/tools/printer_stream.cpp src/frontend/sdl/title_notes.cpp
+  web/compat/posix_spawn.c)
+# Objects, not an archive: the functions the page calls are exported from files nothing else uses.
+add_library(trolldyp_wasm OBJECT ${TROLLDYP_WEB_SOURCES})
+target_include_directories(trolldyp_wasm PUBLIC src)
+
+# The screen fonts of console-data, decompressed.
+set(TROLLDYP_WEB_FONTS ${CMAKE_BINARY_DIR}/fonts)
+set(TROLLDYP_WEB_FONT_FILES)
+foreach(size 8x8 8x14 8x16)
+  set(font ${TROLLDYP_WEB_FONTS}/cp865-${size}.psf)
+  add_custom_command(OUTPUT ${font}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${TROLLDYP_WEB_FONTS}
+    COMMAND sh -c "gzip -dc \"$0\" > \"$1\"" /usr/share/consolefonts/cp865-${size}.psf.gz ${font}
+    DEPENDS /usr/share/consolefonts/cp865-${size}.psf.gz
+    COMMENT "Decompressing the screen font cp865-${size}" VERBATIM)
+  list(APPEND TROLLDYP_WEB_FONT_FILES ${font})
+endforeach()
+add_custom_target(trolldyp_web_fonts DEPENDS ${TROLLDYP_WEB_FONT_FILES})
+
+# What both programs link with; the page's also with Asyncify, which lets the program's waits for a
+# key return to the browser's event loop (frontend/web/page_bridge.cpp). Its instrumentation is
+# kept off the escape kernels, which never wait, so that they run at full speed. The Node program
+# never waits (it runs key scripts) and does without it: with the host's files, emscripten's
+# fsync under Asyncify fails.
+set(TROLLDYP_WEB_LINK
+  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=33554432 -sDISABLE_EXCEPTION_CATCHING=0
+  -sEXPORTED_RUNTIME_METHODS=['FS','ENV','callMain','UTF8ToString','allocateUTF8']
+  "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free']")
+set(TROLLDYP_WEB_ASYNCIFY
+  -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=65536
+  "-sASYNCIFY_REMOVE=['escape*','*Escape*','*escape*','*SoftExt*','*numeric*','*lzw*','*Lzw*','*renderFrame*','*render::*']")
+
+add_executable(trolldyp_web src/main.cpp)
+add_dependencies(trolldyp_web trolldyp_web_fonts)
+target_link_libraries(trolldyp_web PRIVATE trolldyp_wasm)
+if(TROLLDYP_WEB_THREADS)
+  set_target_properties(trolldyp_web PROPERTIES OUTPUT_NAME trolldyp-threads SUFFIX .js)
+  # The page's threads are started before the program, one per core (a thread the program starts
+  # later would wait for the browser to load it).
+  target_link_options(trolldyp_web PRIVATE -pthread "-sPTHREAD_POOL_SIZE=navigator.hardwareConcurrency")
+else()
+  set_target_properties(trolldyp_web PROPERTIES OUTPUT_NAME trolldyp SUFFIX .js)
+endif()
+target_link_options(trolldyp_web PRIVATE ${TROLLDYP_WEB_LINK} ${TROLLDYP_WEB_ASYNCIFY} -sENVIRONMENT=web,worker
+  -sMODULARIZE=1 -sEXPORT_NAME=createTrolldyp -sINVOKE_RUN=0 -sEXIT_RUNTIME=0
+  -lidbfs.js --embed-file ${TROLLDYP_WEB_FONTS}@/fonts)
+
+if(NOT TROLLDYP_WEB_THREADS)
+  add_executable(trolldyp_node src/main.cpp)
+  add_dependencies(trolldyp_node trolldyp_web_fonts)
+  target_link_libraries(trolldyp_node PRIVATE trolldyp_wasm)
+  set_target_properties(trolldyp_node PROPERTIES OUTPUT_NAME trolldyp-node SUFFIX .js)
+  target_link_options(trolldyp_node PRIVATE ${TROLLDYP_WEB_LINK} -sENVIRONMENT=node -sNODERAWFS=1
+    -sEXIT_RUNTIME=1 --pre-js ${CMAKE_SOURCE_DIR}/web/node-pre.js)
+endif()
