@@ -29,11 +29,10 @@
 #include "platform/machine.h"
 #include "shell/program.h"
 
-// The WebAssembly build (TROLLDYP_WEB) has the web page in place of the window and the terminal,
-// and no tools.
-#ifdef TROLLDYP_WEB
-#include "frontend/web/web_frontend.h"
-#else
+// The WebAssembly build for Node (TROLLDYP_WEB) runs key scripts only: it has neither the window
+// nor the terminal, and no tools. (The web page's program has an entry of its own,
+// frontend/web/web_main.cpp.)
+#ifndef TROLLDYP_WEB
 #include "frontend/sdl/sdl_frontend.h"
 #include "frontend/terminal/terminal_frontend.h"
 #include "tools/tools.h"
@@ -86,13 +85,12 @@ pc::AdapterKind adapterKind(const std::string& name) {
 }
 
 #ifdef TROLLDYP_WEB
-const std::vector<std::string> kDisplays = {"auto", "web", "none"};
+const std::vector<std::string> kDisplays = {"none"};
 #else
 const std::vector<std::string> kDisplays = {"auto", "sdl", "terminal", "none"};
 #endif
 
 frontend::Display displayKind(const std::string& name) {
-  if (name == "web") return frontend::Display::Web;
   if (name == "sdl") return frontend::Display::Sdl;
   if (name == "none") return frontend::Display::None;
   if (name == "terminal") return frontend::Display::Terminal;
@@ -246,12 +244,10 @@ std::unique_ptr<frontend::Frontend> openFrontend(const frontend::Options& option
       chosen = std::make_unique<headless::HeadlessFrontend>(options.script);
       break;
 #ifdef TROLLDYP_WEB
-    case frontend::Display::Auto:
-    case frontend::Display::Web:
-    case frontend::Display::Sdl:
-    case frontend::Display::Terminal: chosen = frontend::web::makeWebFrontend(options); break;
+    default:
+      error = "this build runs key scripts only: use --display none with --keys or --keys-file";
+      return nullptr;
 #else
-    case frontend::Display::Web:
     case frontend::Display::Sdl: chosen = frontend::sdl::makeSdlFrontend(options); break;
     case frontend::Display::Terminal:
       chosen = frontend::terminal::makeTerminalFrontend(options);

@@ -232,7 +232,7 @@
   // --- the start -------------------------------------------------------------------------------
 
   function commandLine() {
-    const args = ['--display', 'web', '--threads', String(threads)];
+    const args = ['--threads', String(threads)];
     for (const name of ['adapter', 'rows', 'memory'])
       if (params.has(name)) args.push('--' + name, params.get(name));
     if (params.has('keys')) args.push('--keys', params.get('keys'));
@@ -273,7 +273,11 @@
       return createTrolldyp({
         page: page,
         print: function (text) { console.log(text); },
-        printErr: function (text) { console.warn(text); },
+        // The program's own messages ("trolldyp: ...") also show on the page.
+        printErr: function (text) {
+          console.warn(text);
+          if (text.startsWith('trolldyp: ')) showNotice(text, false);
+        },
       });
     })
     .then(function (m) {

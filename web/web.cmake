@@ -3,17 +3,18 @@
 # web-threads); scripts/build-web.sh assembles build/web/ from what it builds.
 #
 # Targets:
-#   trolldyp_web    trolldyp.js + trolldyp.wasm: the page's program (--display web), the drive
-#                   kept in the browser, the screen fonts embedded; with TROLLDYP_WEB_THREADS the
-#                   rows are computed on several threads (pthreads over SharedArrayBuffer, which
-#                   needs a cross-origin isolated page), and the files are trolldyp-threads.*.
-#   trolldyp_node   trolldyp-node.js + .wasm: the same program for Node (--display none), with
-#                   the host's files (NODERAWFS), for running key scripts outside a browser.
+#   trolldyp_web    trolldyp.js + trolldyp.wasm: the page's program (frontend/web/web_main.cpp,
+#                   the page's frontend), the drive's folder kept in the browser, the screen fonts
+#                   embedded; with TROLLDYP_WEB_THREADS the rows are computed on several threads
+#                   (pthreads over SharedArrayBuffer, which needs a cross-origin isolated page), and
+#                   the files are trolldyp-threads.*.
+#   trolldyp_node   trolldyp-node.js + .wasm: main.cpp for Node with --display none only, on the
+#                   host's files (NODERAWFS), which runs the key-script tests outside a browser.
 #
-# Left out: the window and the terminal (SDL2, chafa), the tools' PNG, PDF and command line
-# (libpng, cairo), and every emscripten port, which would be downloaded from the internet. The
-# screen fonts are decompressed at build time (no zlib), snapshots are written as PNG files
-# without compression (frontend/web/png_stored.cpp).
+# Left out: the window and the terminal (SDL2, chafa), the tools but the printer model (libpng,
+# cairo), and every emscripten port, which would be downloaded from the internet. The screen fonts
+# are decompressed at build time (no zlib), and snapshots are PNG files without compression
+# (frontend/web/png_stored.cpp).
 
 option(TROLLDYP_WEB_THREADS "Compute rows on several threads (needs a cross-origin isolated page)" OFF)
 
@@ -43,13 +44,20 @@ file(GLOB_RECURSE TROLLDYP_WEB_SOURCES CONFIGURE_DEPENDS
   src/screen/*.cpp src/ega/*.cpp src/forms/*.cpp src/files/*.cpp src/picture/*.cpp src/shell/*.cpp
   src/frontend/*.cpp)
 list(FILTER TROLLDYP_WEB_SOURCES EXCLUDE REGEX
-  "/frontend/(sdl|terminal)/|/frontend/png/png_file\\.cpp$|/picture/escape_vector_[a-z0-9]+\\.cpp$")
-# The page's printed sheets come from the tools' printer model, its title notes from the window's.
-list(APPEND TROLLDYP_WEB_SOURCES src/tools/printer_stream.cpp src/frontend/sdl/title_notes.cpp
-  web/compat/posix_spawn.c)
+  "/frontend/(sdl|terminal|web)/|/frontend/png/png_file\\.cpp$|/picture/escape_vector_[a-z0-9]+\\.cpp$")
+# Snapshots without libpng; the desktop folder's look-up without starting a program.
+list(APPEND TROLLDYP_WEB_SOURCES src/frontend/web/png_stored.cpp web/compat/posix_spawn.c)
 # Objects, not an archive: the functions the page calls are exported from files nothing else uses.
 add_library(trolldyp_wasm OBJECT ${TROLLDYP_WEB_SOURCES})
 target_include_directories(trolldyp_wasm PUBLIC src)
+
+# The page's frontend and its entry (frontend/web/web_main.cpp, without main.cpp's command line);
+# its printed sheets come from the tools' printer model, its title notes from the window's.
+file(GLOB TROLLDYP_PAGE_SOURCES CONFIGURE_DEPENDS src/frontend/web/*.cpp)
+list(FILTER TROLLDYP_PAGE_SOURCES EXCLUDE REGEX "/png_stored\\.cpp$")
+list(APPEND TROLLDYP_PAGE_SOURCES src/tools/printer_stream.cpp src/frontend/sdl/title_notes.cpp)
+add_library(trolldyp_page OBJECT ${TROLLDYP_PAGE_SOURCES})
+target_include_directories(trolldyp_page PUBLIC src)
 
 # The screen fonts of console-data, decompressed.
 set(TROLLDYP_WEB_FONTS ${CMAKE_BINARY_DIR}/fonts)
@@ -78,7 +86,7 @@ set(TROLLDYP_WEB_ASYNCIFY
   -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=65536
   "-sASYNCIFY_REMOVE=['escape*','*Escape*','*escape*','*SoftExt*','*numeric*','*lzw*','*Lzw*','*renderFrame*','*render::*']")
 
-add_executable(trolldyp_web src/main.cpp)
+add_executable(trolldyp_web $<TARGET_OBJECTS:trolldyp_page>)
 add_dependencies(trolldyp_web trolldyp_web_fonts)
 target_link_libraries(trolldyp_web PRIVATE trolldyp_wasm)
 if(TROLLDYP_WEB_THREADS)

@@ -24,7 +24,7 @@ class Frontend : public pc::HostEvents {
   virtual bool lacksDisplay() const { return false; }
 };
 
-enum class Display { Auto, Sdl, Terminal, Web, None };
+enum class Display { Auto, Sdl, Terminal, None };
 enum class Aspect { FourThree, Square };
 
 // What the command line tells the frontends. main.cpp's openFrontend() turns it into a started
@@ -33,8 +33,6 @@ enum class Aspect { FourThree, Square };
 // `script` through a frontend::ScriptPlayer before its own keys; for Terminal, and for Auto when no
 // display can be opened but standard input and output are terminals,
 // frontend::terminal::makeTerminalFrontend(options) from "frontend/terminal/terminal_frontend.h".
-// The WebAssembly build has neither: Web (and Auto) is the web page's canvas,
-// frontend::web::makeWebFrontend(options) from "frontend/web/web_frontend.h".
 struct Options {
   Display display = Display::Auto;
   std::vector<frontend::ScriptToken> script;  // typed before any key of the frontend's own
