@@ -6,7 +6,7 @@ ARGS ?=
 PREFIX ?= /usr/local
 
 .PHONY: all deps build run test test-default test-asan test-tsan fuzz fuzz-run fuzz-long bench golden \
-  clean release install package test-packager test-package
+  clean release install package test-packager test-package web serve-web test-web bench-web
 
 all: build
 
@@ -22,7 +22,7 @@ run: build
 
 # The whole suite twice (a normal build and one under AddressSanitizer + UndefinedBehaviorSanitizer),
 # the row engine's tests under ThreadSanitizer, and a bounded run of each fuzz target.
-test: deps test-default test-asan test-tsan fuzz-run test-packager test-package
+test: deps test-default test-asan test-tsan fuzz-run test-packager test-package test-web
 
 test-default: deps
 	cmake --preset default >/dev/null
@@ -85,3 +85,22 @@ test-packager: test-default release
 test-package: package
 	scripts/check-package.sh build/release/package/trolldyp_*.deb
 
+
+# The web page in build/web/ (the program compiled to WebAssembly by Debian's emscripten), and a
+# local server for it that prints its address (PORT=8080 by default). Any static web server serves
+# the folder; one that sends the cross-origin isolation headers gets the page's threads.
+web: deps
+	@scripts/build-web.sh
+
+serve-web: web
+	@scripts/serve-web.py
+
+# The page in Debian's chromium (driven by playwright-core from npm), and the end-to-end tests'
+# key scripts run by the WebAssembly build under Node, both against the native build.
+test-web: deps build web
+	@scripts/test-web.sh
+
+# The default and the deep picture in headless chromium, one thread and all, against the native
+# build on this machine.
+bench-web: deps build web
+	@scripts/test-web.sh --bench

@@ -47,6 +47,14 @@ packages=(
   # the terminal frontend's tests: a terminal emulator library, a sixel decoder
   libvterm-dev
   libsixel-dev
+  # the web page (make web): Debian's emscripten, whose optimiser needs node-acorn (found through
+  # NODE_PATH=/usr/share/nodejs), and Node itself for the page's build and tests
+  emscripten
+  node-acorn
+  nodejs
+  # the web page's tests: Debian's chromium, driven by playwright-core from npm (tests/web)
+  chromium
+  chromium-driver
   # packaging and its checks: dpkg-shlibdeps for Depends, file for CPack, the package's linter,
   # the desktop entry's and the man page's checkers
   dpkg-dev

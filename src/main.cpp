@@ -245,7 +245,9 @@ std::unique_ptr<frontend::Frontend> openFrontend(const frontend::Options& option
       break;
 #ifdef TROLLDYP_WEB
     default:
-      error = "this build runs key scripts only: use --display none with --keys or --keys-file";
+      error =
+          "no display can be opened by this build, which runs key scripts only: use --display "
+          "none with --keys or --keys-file";
       return nullptr;
 #else
     case frontend::Display::Sdl: chosen = frontend::sdl::makeSdlFrontend(options); break;

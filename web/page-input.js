@@ -54,7 +54,9 @@ var TrolldypInput = (function () {
   }
 
   function keyDown(e) {
-    if (e.target && (e.target.tagName === 'INPUT' || e.target.closest('dialog'))) return;
+    // Keys typed into the page's own controls (the file chooser, a dialog) stay there.
+    const target = e.target;
+    if (target && target.closest && (target.tagName === 'INPUT' || target.closest('dialog'))) return;
     if (e.code === 'F11' || (e.code === 'Enter' && e.altKey && !e.ctrlKey)) {
       e.preventDefault();
       if (!e.repeat && onFullScreen) onFullScreen();

@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# The web build's tests (make test-web), after make web and the native build:
+#   1. the page in Debian's chromium, driven by playwright-core (tests/web/page.test.js): its
+#      screens, dumps and files against the native binary's;
+#   2. the end-to-end tests' key scripts (build/default/test_e2e) run by the WebAssembly build
+#      under Node (scripts/trolldyp-node), but the few that need what only the native build has:
+#      the tools' version line, FIFOs, signals, the gzip-compressed fonts, a program started for
+#      the desktop folder.
+# With --bench: the benchmark instead (tests/web/bench.js).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+if ! command -v npm >/dev/null 2>&1; then
+  echo "test-web: npm is missing (it comes with Node.js; on Debian: apt-get install npm)" >&2
+  exit 1
+fi
+# playwright-core from the npm registry, as package-lock.json pins it (never a browser of its own).
+if [ ! -d tests/web/node_modules/playwright-core ] ||
+  [ tests/web/package-lock.json -nt tests/web/node_modules/.package-lock.json ]; then
+  (cd tests/web && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
+fi
+
+if [ "${1:-}" = "--bench" ]; then
+  exec node tests/web/bench.js
+fi
+
+echo "test-web: the page in chromium"
+node --test --test-reporter=spec tests/web/page.test.js
+
+echo "test-web: the end-to-end key scripts, run by the WebAssembly build under Node"
+native_only='Cli.VersionIsPrintedWithTheKernel'
+native_only+=':Faults.APictureFileGoneBetweenTheListAndTheLoadIsAnOpenFailure'
+native_only+=':Faults.MissingConsoleFontsEndTheRunBeforeItStarts'
+native_only+=':Faults.SigtermAndSighupWhileComputingEndTheRunCleanly'
+native_only+=':DesktopFolder.ThePicturesFolderThatXdgNamesHoldsTheFiles'
+TROLLDYP_TEST_BINARY="$PWD/scripts/trolldyp-node" build/default/test_e2e --gtest_brief=1 \
+  --gtest_filter="-$native_only"
