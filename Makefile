@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc)
 ARGS ?=
 PREFIX ?= /usr/local
 
-.PHONY: all deps build run test test-default test-asan test-tsan fuzz fuzz-run fuzz-long bench golden \
+.PHONY: all deps build docs run test test-default test-asan test-tsan fuzz fuzz-run fuzz-long bench golden \
   clean release install package test-packager test-package web serve-web test-web bench-web
 
 all: build
@@ -17,12 +17,17 @@ build: deps
 	cmake --preset default >/dev/null
 	cmake --build --preset default -j $(JOBS)
 
+# The README's sections made from the manual's rows (src/manual/), which --help and the manual
+# page are made from too; the tests check that the committed README holds them.
+docs: build
+	build/default/trolldyp_make_manual readme README.md
+
 run: build
 	build/default/trolldyp $(ARGS)
 
 # The whole suite twice (a normal build and one under AddressSanitizer + UndefinedBehaviorSanitizer),
 # the row engine's tests under ThreadSanitizer, and a bounded run of each fuzz target.
-test: deps test-default test-asan test-tsan fuzz-run test-packager test-package test-web
+test: deps test-default test-asan test-tsan fuzz-run test-packager test-package test-cross-strong test-web
 
 test-default: deps
 	cmake --preset default >/dev/null
@@ -37,6 +42,19 @@ test-asan: deps
 
 test-tsan: deps
 	@scripts/run-tsan-tests.sh $(JOBS)
+
+# The program without the window built for arm64 and s390x (big-endian) with Debian's cross
+# compilers, every test that needs no window run under qemu-user, and the pictures, dumps and
+# files of a set of key scripts and tool runs compared byte for byte with the x86-64 build's.
+test-cross: test-default
+	@JOBS=$(JOBS) scripts/test-cross.sh
+
+# Its strong subset, as make test runs it: only where the cross packages are installed.
+test-cross-strong: test-default
+	@if command -v aarch64-linux-gnu-g++ >/dev/null && command -v s390x-linux-gnu-g++ >/dev/null \
+	  && command -v qemu-aarch64 >/dev/null && command -v qemu-s390x >/dev/null; then \
+	  JOBS=$(JOBS) scripts/test-cross.sh strong; \
+	else echo "test-cross: the cross compilers or qemu-user are not installed; left out"; fi
 
 fuzz: deps
 	cmake --preset fuzz >/dev/null
@@ -53,6 +71,11 @@ fuzz-long: fuzz
 bench: build
 	@for b in build/default/bench_*; do [ -x "$$b" ] && "$$b" || exit 1; done
 
+# The arithmetic benchmark built for arm64 and run under qemu-user (the NEON kernel's certified
+# share of the steps).
+bench-cross:
+	@JOBS=$(JOBS) scripts/bench-cross.sh
+
 golden: build
 	scripts/make-golden.sh
 
@@ -61,10 +84,10 @@ clean:
 
 # A packager's build: plain cmake without a preset (warnings are not errors there), Release, in
 # build/release; what is installed only (the binary, the icons drawn by the program's code, the
-# compressed changelog).
+# manual page made from the manual's rows, the compressed changelog).
 release: deps
 	cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release >/dev/null
-	cmake --build build/release -j $(JOBS) --target trolldyp trolldyp_icons trolldyp_docs
+	cmake --build build/release -j $(JOBS) --target trolldyp trolldyp_icons trolldyp_docs trolldyp_man
 
 # make install PREFIX=P: P/bin/trolldyp, the man page, the desktop entry, the icons.
 install: release

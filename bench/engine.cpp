@@ -78,9 +78,9 @@ void BM_Reference(benchmark::State& state, const BenchPicture& p) {
   reference::runReference(state, p, false, static_cast<unsigned>(state.range(0)));
 }
 
-// The workers every engine here borrows, as the program's main() holds them for its passes.
+// The workers every engine and pass here borrows, as the program's main() lends them to its
+// machine for its passes.
 RowPool benchPool;
-const RowPoolInUse benchPoolInUse(benchPool);
 
 // The whole picture from the engine on `threads` threads, taking each row in order.
 void runEngine(benchmark::State& state, const BenchPicture& p, unsigned threads, const char* kind,
@@ -93,7 +93,7 @@ void runEngine(benchmark::State& state, const BenchPicture& p, unsigned threads,
     int sum = 0;
     {
       // The engine's end (its workers leaving it) is part of a pass, and so of its time here.
-      RowEngine engine(w, 0, threads, sharing);
+      RowEngine engine(benchPool, w, 0, threads, sharing);
       for (int row = 0; row < kPictureRows; ++row) sum += engine.row(row)[kPictureColumns / 2];
     }
     benchmark::DoNotOptimize(sum);
@@ -193,7 +193,7 @@ void BM_CommitPointByPoint(benchmark::State& state, const BenchPicture& p) {
 }
 
 void BM_RenderingPassAllCores(benchmark::State& state, const BenchPicture& p) {
-  pc::boot({.adapter = pc::AdapterKind::Ega, .threads = allCores()});
+  pc::boot({.adapter = pc::AdapterKind::Ega, .threads = allCores(), .rowPool = &benchPool});
   egaDriver = EgaDriverState{};
   egaMode = EgaModeState{};
   for (int r = 0; r < kPictureRows; ++r) picture.rows[r] = &rowStore[static_cast<std::size_t>(r)];

@@ -1,6 +1,7 @@
 # Installation and the Debian package: the binary, the man page, the desktop entry and the icons.
 #
-#   cmake --install BUILD --prefix P     P/bin/trolldyp, P/share/man/man1/trolldyp.1,
+#   cmake --install BUILD --prefix P     P/bin/trolldyp, P/LIBDIR/trolldyp/trolldyp-video.so,
+#                                        P/share/man/man1/trolldyp.1,
 #                                        P/share/applications/trolldyp.desktop,
 #                                        P/share/icons/hicolor/{48x48,128x128,256x256}/apps/trolldyp.png,
 #                                        P/share/doc/trolldyp/{copyright,changelog.gz}
@@ -9,7 +10,8 @@
 #                                        with the man page compressed, as Debian wants it
 #
 # The icons are drawn at build time by trolldyp_make_icons from a picture the program's own code
-# computes; nothing binary is kept in the sources.
+# computes; nothing binary is kept in the sources. The manual page is made at build time by
+# trolldyp_make_manual from packaging/trolldyp.1.in and the manual's rows (src/manual/).
 
 include(GNUInstallDirs)
 
@@ -31,6 +33,18 @@ add_custom_command(OUTPUT ${TROLLDYP_ICONS}
   COMMENT "Drawing the desktop icons")
 add_custom_target(trolldyp_icons ALL DEPENDS ${TROLLDYP_ICONS})
 
+# The manual page: its template with the sections made from the manual's rows.
+add_executable(trolldyp_make_manual ${CMAKE_SOURCE_DIR}/packaging/make_manual.cpp)
+target_link_libraries(trolldyp_make_manual PRIVATE trolldyp_manual)
+set(TROLLDYP_MAN_PAGE ${CMAKE_BINARY_DIR}/packaging/trolldyp.1)
+add_custom_command(OUTPUT ${TROLLDYP_MAN_PAGE}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/packaging
+  COMMAND trolldyp_make_manual man ${CMAKE_SOURCE_DIR}/packaging/trolldyp.1.in ${PROJECT_VERSION}
+          ${TROLLDYP_MAN_PAGE}
+  DEPENDS trolldyp_make_manual ${CMAKE_SOURCE_DIR}/packaging/trolldyp.1.in
+  COMMENT "Making the manual page")
+add_custom_target(trolldyp_man ALL DEPENDS ${TROLLDYP_MAN_PAGE})
+
 # The changelog goes in compressed, as Debian wants it.
 find_program(TROLLDYP_GZIP gzip REQUIRED)
 set(TROLLDYP_CHANGELOG_GZ ${CMAKE_BINARY_DIR}/packaging/changelog.gz)
@@ -41,7 +55,9 @@ add_custom_command(OUTPUT ${TROLLDYP_CHANGELOG_GZ}
 add_custom_target(trolldyp_docs ALL DEPENDS ${TROLLDYP_CHANGELOG_GZ})
 
 install(TARGETS trolldyp RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES ${CMAKE_SOURCE_DIR}/packaging/trolldyp.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+# The video module of trolldyp movie, loaded from BINDIR/../LIBDIR/trolldyp.
+install(TARGETS trolldyp_video LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/trolldyp)
+install(FILES ${TROLLDYP_MAN_PAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 # In the package the man page is compressed (gzip -n: the same bytes on every build).
 install(CODE "
   if(DEFINED ENV{TROLLDYP_DEBIAN_LAYOUT})

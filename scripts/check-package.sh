@@ -19,6 +19,9 @@ for f in bin/trolldyp share/man/man1/trolldyp.1.gz share/applications/trolldyp.d
          share/icons/hicolor/256x256/apps/trolldyp.png; do
   [ -f "$root/$f" ] || fail "missing /usr/$f"
 done
+# The video module of trolldyp movie, in LIBDIR/trolldyp.
+module=$(find "$root/lib" -path '*/trolldyp/trolldyp-video.so' -type f | head -n 1)
+[ -n "$module" ] || fail "missing the video module LIBDIR/trolldyp/trolldyp-video.so"
 for size in 48 128 256; do
   file "$root/share/icons/hicolor/${size}x${size}/apps/trolldyp.png" |
     grep -q "PNG image data, $size x $size" || fail "the ${size}x${size} icon is not a $size x $size PNG"
@@ -28,7 +31,7 @@ done
 control=$(dpkg-deb -f "$deb" Package Version Architecture Depends)
 grep -q '^Package: trolldyp$' <<<"$control" || fail "package name"
 depends=$(dpkg-deb -f "$deb" Depends)
-for dep in console-data libsdl2-2.0-0 libpng16-16 libc6; do
+for dep in console-data libsdl2-2.0-0 libpng16-16 libc6 libgif7 libavcodec libavformat; do
   grep -q "$dep" <<<"$depends" || fail "Depends lacks $dep: $depends"
 done
 case "$(basename "$deb")" in
@@ -53,6 +56,13 @@ mkdir "$work/run"
 [ -s "$work/run/BILDE.TDP" ] || fail "the run saved no BILDE.TDP"
 "$root/bin/trolldyp" info --json "$work/run/BILDE.TDP" | grep -q '"linesDone": *350' ||
   fail "BILDE.TDP does not hold the 350 rows"
+
+# A movie from the unpacked binary: a GIF, and a video through the module beside it.
+(cd "$work/run" && "$root/bin/trolldyp" movie --to -0.75,-0.74,0.1,0.11 --size 64x35 \
+   --seconds 0.2 --quiet -o m.gif && "$root/bin/trolldyp" movie --to -0.75,-0.74,0.1,0.11 \
+   --size 64x36 --seconds 0.2 --quiet -o m.webm) 2> "$work/run/err.txt" ||
+  fail "the movie runs failed: $(cat "$work/run/err.txt")"
+[ -s "$work/run/m.gif" ] && [ -s "$work/run/m.webm" ] || fail "the movie runs wrote no m.gif or m.webm"
 
 command -v lintian >/dev/null || fail "lintian is not installed (scripts/install-deps.sh)"
 errors=$(lintian --no-tag-display-limit "$deb" 2>/dev/null | grep '^E:' || true)

@@ -20,6 +20,11 @@ packages=(
   nlohmann-json3-dev
   libcli11-dev
   libcairo2-dev
+  # trolldyp movie: animated GIFs, and WebM (VP9) / MP4 (H.264) videos
+  libgif-dev
+  libavcodec-dev
+  libavformat-dev
+  libavutil-dev
   # the terminal frontend
   libchafa-dev
   libncurses-dev
@@ -64,24 +69,51 @@ packages=(
   groff-base
 )
 
-missing=()
-for p in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
-    missing+=("$p")
-  fi
-done
-((${#missing[@]} == 0)) && exit 0
+# The cross builds (make test-cross; make test runs its strong subset when these are installed):
+# the cross compilers, qemu-user to run what they build, GoogleTest's source to build it for the
+# target. The target's own libraries are unpacked from that architecture's packages
+# (scripts/cross-sysroot.sh), for which dpkg must know the architecture. They are installed when
+# they can be; without them everything else still builds and tests.
+cross=(
+  g++-aarch64-linux-gnu
+  g++-s390x-linux-gnu
+  qemu-user
+  googletest
+)
+cross_archs=(arm64 s390x)
 
-echo "install-deps: missing Debian packages: ${missing[*]}"
-if [ "$(id -u)" -eq 0 ]; then
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get update -qq
-  apt-get install -y -qq --no-install-recommends "${missing[@]}"
-elif command -v sudo >/dev/null 2>&1 && sudo -n true 2>/dev/null; then
-  sudo DEBIAN_FRONTEND=noninteractive apt-get update -qq
-  sudo DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
-else
-  echo "install-deps: not root; install them with:" >&2
-  echo "  sudo apt-get install ${missing[*]}" >&2
-  exit 1
+installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
+missing=()
+for p in "${packages[@]}"; do installed "$p" || missing+=("$p"); done
+cross_missing=()
+for p in "${cross[@]}"; do installed "$p" || cross_missing+=("$p"); done
+archs_missing=()
+for a in "${cross_archs[@]}"; do
+  dpkg --print-foreign-architectures | grep -qx "$a" || archs_missing+=("$a")
+done
+((${#missing[@]} + ${#cross_missing[@]} + ${#archs_missing[@]} == 0)) && exit 0
+
+as_root=()
+if [ "$(id -u)" -ne 0 ]; then
+  if command -v sudo >/dev/null 2>&1 && sudo -n true 2>/dev/null; then
+    as_root=(sudo)
+  elif ((${#missing[@]} > 0)); then
+    echo "install-deps: not root; install them with:" >&2
+    echo "  sudo apt-get install ${missing[*]}" >&2
+    exit 1
+  else
+    exit 0  # only the cross packages are missing: the cross builds are left out
+  fi
+fi
+export DEBIAN_FRONTEND=noninteractive
+for a in "${archs_missing[@]}"; do "${as_root[@]}" dpkg --add-architecture "$a"; done
+((${#missing[@]} > 0)) && echo "install-deps: missing Debian packages: ${missing[*]}"
+"${as_root[@]}" apt-get update -qq
+if ((${#missing[@]} > 0)); then
+  "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+if ((${#cross_missing[@]} > 0)); then
+  echo "install-deps: the cross builds' packages: ${cross_missing[*]}"
+  "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${cross_missing[@]}" ||
+    echo "install-deps: the cross builds' packages did not install; make test leaves them out" >&2
 fi

@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <unistd.h>
 
@@ -22,21 +23,20 @@
 #include "frontend/common/key_script.h"
 #include "frontend/frontend.h"
 #include "frontend/headless/headless_frontend.h"
+#include "frontend/sdl/sdl_frontend.h"
+#include "frontend/terminal/terminal_frontend.h"
 #include "host/desktop_folder.h"
+#include "manual/help_text.h"
+#include "manual/manual.h"
+#include "manual/marked_text.h"
 #include "numeric/extended.h"
 #include "picture/kernel_choice.h"
 #include "picture/row_engine.h"
+#include "platform/diagnostics.h"
 #include "platform/machine.h"
 #include "shell/program.h"
-
-// The WebAssembly build for Node (TROLLDYP_WEB) runs key scripts only: it has neither the window
-// nor the terminal, and no tools. (The web page's program has an entry of its own,
-// frontend/web/web_main.cpp.)
-#ifndef TROLLDYP_WEB
-#include "frontend/sdl/sdl_frontend.h"
-#include "frontend/terminal/terminal_frontend.h"
 #include "tools/tools.h"
-#endif
+#include "tools/usage_message.h"
 
 namespace {
 
@@ -84,12 +84,6 @@ pc::AdapterKind adapterKind(const std::string& name) {
   return pc::AdapterKind::Ega;
 }
 
-#ifdef TROLLDYP_WEB
-const std::vector<std::string> kDisplays = {"none"};
-#else
-const std::vector<std::string> kDisplays = {"auto", "sdl", "terminal", "none"};
-#endif
-
 frontend::Display displayKind(const std::string& name) {
   if (name == "sdl") return frontend::Display::Sdl;
   if (name == "none") return frontend::Display::None;
@@ -97,29 +91,22 @@ frontend::Display displayKind(const std::string& name) {
   return frontend::Display::Auto;
 }
 
+// An option of the command line with its row of the manual, which gives its help and the choices
+// it takes.
+template <typename T>
+CLI::Option* addOption(CLI::App& app, const char* name, T& variable) {
+  const manual::Option& row = manual::option(name);
+  CLI::Option* option = app.add_option(name, variable, manual::plainText(row.help));
+  if (const std::vector<std::string> choices = manual::choices(row); !choices.empty())
+    option->check(CLI::IsMember(choices));
+  return option;
+}
+
 // Reads the command line into `settings`. Returns the exit code when the run ends here (help,
 // version, or a fault already reported), nothing when the program is to run.
 std::optional<int> parseCommandLine(int argc, char** argv, Settings& settings) {
-  CLI::App app{"TROLLDYP, the Mandelbrot explorer, on a virtual PC with an EGA adapter.",
-               "trolldyp"};
-  app.set_help_flag("-h,--help", "Print this help and exit");
-  app.footer(
-      "Key script: characters type themselves; {Enter} {Esc} {F1} {Ctrl-A} {Alt-X} {key HHHH} ... "
-      "are named\n"
-      "keys; {poll N}, {ScrollLock}, {snap FILE.png} and {dump FILE.json} are actions.\n"
-      "Mouse (window, and terminals that report it): in the zoom window a click or drag moves the\n"
-      "rectangle's centre, the wheel makes it smaller (away) or larger (towards you) by 5 steps a "
-      "notch,\n"
-      "a double click zooms, a right click leaves; in the menu and the file list a click chooses, "
-      "a double\n"
-      "click loads, the wheel moves the highlight.\n"
-      "Tools: trolldyp render | convert | info | printout ... (each with --help).\n"
-      "Terminal (--display terminal): F12 toggles Scroll Lock, Ctrl+Left/Right/Down are the zoom\n"
-      "window's large moves (Ctrl+Up too), Ctrl-L redraws; Ctrl-C and Ctrl-Z are the PC's keys.\n"
-      "Exit codes: the program's own (0 after quitting, 255 after a start-up failure), 2 for a bad "
-      "option\n"
-      "or key script, 3 when a --display none run's key script is used up while the program "
-      "waits,\n128 + the signal after a signal ended a terminal run.");
+  CLI::App app{manual::kSummary, "trolldyp"};
+  app.set_help_flag("-h,--help", manual::plainText(manual::option("--help").help));
   // The second line names the escape-time kernel this processor computes pictures with, the third
   // the extended arithmetic of this build (the x87 unit, or its software equal).
   app.set_version_flag("--version",
@@ -127,7 +114,7 @@ std::optional<int> parseCommandLine(int argc, char** argv, Settings& settings) {
                            kernelName(kernelSettings().kind) + ", cycle detection " +
                            (kernelSettings().cycles ? "on" : "off") + "\narithmetic " +
                            numeric::kExtArithmetic,
-                       "Print the version, the escape-time kernel and the arithmetic, and exit");
+                       manual::plainText(manual::option("--version").help));
 
   std::string display = "auto";
   std::string keys;
@@ -141,56 +128,30 @@ std::optional<int> parseCommandLine(int argc, char** argv, Settings& settings) {
   int scale = 2;
   std::string aspect = "4:3";
 
-  app.add_option("--display", display,
-                 "sdl: a window; terminal: this terminal; none: no screen (needs a key script); "
-                 "auto: sdl when a display can be opened, else terminal when standard input and "
-                 "output are terminals")
-      ->check(CLI::IsMember(kDisplays))
-      ->capture_default_str();
-  CLI::Option* keysOption =
-      app.add_option("--keys", keys, "Key script typed before any key of the window");
-  CLI::Option* keysFileOption =
-      app.add_option("--keys-file", keysFile, "File holding a key script");
+  addOption(app, "--display", display);
+  CLI::Option* keysOption = addOption(app, "--keys", keys);
+  CLI::Option* keysFileOption = addOption(app, "--keys-file", keysFile);
   keysOption->excludes(keysFileOption);
-  app.add_option(
-         "--adapter", adapter,
-         "ega (256 KB, colour), vga, ega64 (64 KB), mono (monochrome, mode 7), cga (no EGA BIOS)")
-      ->check(CLI::IsMember({"ega", "vga", "ega64", "mono", "cga"}))
-      ->capture_default_str();
-  app.add_option("--rows", rows,
-                 "Rows of the start-up text mode (43 needs EGA or VGA, 50 needs VGA)")
-      ->check(CLI::IsMember({25, 43, 50}))
-      ->capture_default_str();
-  app.add_option("--memory", memoryKB, "Kilobytes of memory the program may obtain")
-      ->check(CLI::Range(std::int64_t{0}, std::int64_t{0xFFFFFFFF}))
-      ->capture_default_str();
-  app.add_option("--printer", printer, "File that the printer's bytes are appended to")
-      ->capture_default_str();
-  app.add_option(
-         "--threads", threads,
-         "Threads that compute picture rows ahead (1: one thread, as on the original machine)")
-      ->check(CLI::Range(1u, 1024u))
-      ->capture_default_str();
-  app.add_option("--scale", scale, "Window scale factor")
-      ->check(CLI::Range(1, 16))
-      ->capture_default_str();
-  app.add_option("--aspect", aspect, "4:3: the proportions of the monitor; square: raw pixels")
-      ->check(CLI::IsMember({"4:3", "square"}))
-      ->capture_default_str();
-  app.add_flag("--desktop", settings.desktop,
-               "Work in the folder TROLLDYP of the pictures folder (xdg-user-dir PICTURES, else "
-               "~/Pictures), created when missing, as the desktop entry starts it");
+  addOption(app, "--adapter", adapter);
+  addOption(app, "--rows", rows);
+  addOption(app, "--memory", memoryKB)
+      ->check(CLI::Range(std::int64_t{0}, std::int64_t{0xFFFFFFFF}));
+  addOption(app, "--printer", printer);
+  addOption(app, "--threads", threads)->check(CLI::Range(1u, 1024u));
+  addOption(app, "--scale", scale)->check(CLI::Range(1, 16));
+  addOption(app, "--aspect", aspect);
+  app.add_flag("--desktop", settings.desktop, manual::plainText(manual::option("--desktop").help));
 
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
-    std::fputs(app.help().c_str(), stdout);
+    std::fputs(manual::helpPage().c_str(), stdout);
     return exitcode::kDone;
   } catch (const CLI::CallForVersion& version) {
     std::printf("%s\n", version.what());
     return exitcode::kDone;
   } catch (const CLI::ParseError& e) {
-    printError(e.what());
+    printError(tools::usageMessage(app, e));
     return exitcode::kUsage;
   }
 
@@ -243,13 +204,6 @@ std::unique_ptr<frontend::Frontend> openFrontend(const frontend::Options& option
     case frontend::Display::None:
       chosen = std::make_unique<headless::HeadlessFrontend>(options.script);
       break;
-#ifdef TROLLDYP_WEB
-    default:
-      error =
-          "no display can be opened by this build, which runs key scripts only: use --display "
-          "none with --keys or --keys-file";
-      return nullptr;
-#else
     case frontend::Display::Sdl: chosen = frontend::sdl::makeSdlFrontend(options); break;
     case frontend::Display::Terminal:
       chosen = frontend::terminal::makeTerminalFrontend(options);
@@ -270,27 +224,41 @@ std::unique_ptr<frontend::Frontend> openFrontend(const frontend::Options& option
               "use --display none with --keys or --keys-file";
       return nullptr;
     }
-#endif
   }
   if (!chosen->start(error)) return nullptr;
   return chosen;
 }
 
+// Where the final text screen's lines go when the run ends: standard output where nobody saw the
+// screen, so that a pipe or a headless run keeps the last screen (a fatal message included), and
+// after the program's start-up failure, whose message would otherwise go with the window or the
+// terminal's alternate screen; nowhere when a window or the terminal showed the screen and
+// standard output is a terminal (the shell is not filled with the status screen's lines).
+std::FILE* finalScreenOutput(const frontend::Options& options, int code) {
+  if (!isatty(STDOUT_FILENO) || options.display == frontend::Display::None ||
+      code == exitcode::kStartupFailure)
+    return stdout;
+  return nullptr;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  // The worker threads that compute picture rows ahead, kept from one rendering pass to the next
-  // (the tools' passes included) and joined when main returns.
-  RowPool rowPool;
-  const RowPoolInUse rowPoolInUse(rowPool);
+  // The log's settings read from the environment now, so that a note about them comes before a
+  // frontend takes the screen.
+  pc::loggedParts();
 
-#ifndef TROLLDYP_WEB
-  // `trolldyp render | convert | info | printout ...`: a tool, with a command line of its own.
+  // `trolldyp render | convert | info | printout | movie ...`: a tool, with a command line of its
+  // own.
   if (const std::optional<int> code = tools::runTool(argc, argv)) return *code;
-#endif
 
   Settings settings;
   if (const std::optional<int> code = parseCommandLine(argc, argv, settings)) return *code;
+
+  // The worker threads that compute picture rows ahead, lent to the machine, kept from one
+  // rendering pass to the next and joined when main returns.
+  RowPool rowPool;
+  settings.machine.rowPool = &rowPool;
 
   std::string error;
   if (settings.desktop) {
@@ -311,7 +279,7 @@ int main(int argc, char** argv) {
   } catch (const pc::ExitRequest& request) {
     code = request.code;
   }
-  code = pc::finish(code);
+  code = pc::finish(code, finalScreenOutput(settings.frontend, code));
   pc::attachHost(nullptr);
   return code;
 }

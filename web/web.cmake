@@ -31,7 +31,7 @@ endforeach()
 
 # The same arithmetic on every processor: the portable kernel over the software extended type
 # (WebAssembly's long double is IEEE binary128, not the x87 format).
-add_compile_definitions(TROLLDYP_SOFTWARE_EXTENDED=1 TROLLDYP_WEB=1 TROLLDYP_PLAIN_FONTS="/fonts"
+add_compile_definitions(TROLLDYP_SOFTWARE_EXTENDED=1 TROLLDYP_PLAIN_FONTS="/fonts"
                         TROLLDYP_VERSION="${PROJECT_VERSION}")
 add_compile_options(-fexceptions)
 include_directories(SYSTEM ${CMAKE_SOURCE_DIR}/web/compat ${TROLLDYP_WEB_HEADERS})
@@ -44,7 +44,7 @@ file(GLOB_RECURSE TROLLDYP_WEB_SOURCES CONFIGURE_DEPENDS
   src/screen/*.cpp src/ega/*.cpp src/forms/*.cpp src/files/*.cpp src/picture/*.cpp src/shell/*.cpp
   src/frontend/*.cpp)
 list(FILTER TROLLDYP_WEB_SOURCES EXCLUDE REGEX
-  "/frontend/(sdl|terminal|web)/|/frontend/png/png_file\\.cpp$|/picture/escape_vector_[a-z0-9]+\\.cpp$")
+  "/frontend/(sdl|terminal|web|no_window)/|/frontend/png/png_file\\.cpp$|/picture/escape_vector_[a-z0-9]+\\.cpp$")
 # Snapshots without libpng; the desktop folder's look-up without starting a program.
 list(APPEND TROLLDYP_WEB_SOURCES src/frontend/web/png_stored.cpp web/compat/posix_spawn.c)
 # Objects, not an archive: the functions the page calls are exported from files nothing else uses.
@@ -54,7 +54,7 @@ target_include_directories(trolldyp_wasm PUBLIC src)
 # The page's frontend and its entry (frontend/web/web_main.cpp, without main.cpp's command line);
 # its printed sheets come from the tools' printer model, its title notes from the window's.
 file(GLOB TROLLDYP_PAGE_SOURCES CONFIGURE_DEPENDS src/frontend/web/*.cpp)
-list(FILTER TROLLDYP_PAGE_SOURCES EXCLUDE REGEX "/png_stored\\.cpp$")
+list(FILTER TROLLDYP_PAGE_SOURCES EXCLUDE REGEX "/(png_stored|node_runner)\\.cpp$")
 list(APPEND TROLLDYP_PAGE_SOURCES src/tools/printer_stream.cpp src/frontend/sdl/title_notes.cpp)
 add_library(trolldyp_page OBJECT ${TROLLDYP_PAGE_SOURCES})
 target_include_directories(trolldyp_page PUBLIC src)
@@ -102,7 +102,11 @@ target_link_options(trolldyp_web PRIVATE ${TROLLDYP_WEB_LINK} ${TROLLDYP_WEB_ASY
   -lidbfs.js --embed-file ${TROLLDYP_WEB_FONTS}@/fonts)
 
 if(NOT TROLLDYP_WEB_THREADS)
-  add_executable(trolldyp_node src/main.cpp)
+  # main.cpp as it is, with the manual's texts, the usage messages, and stand-ins for the window,
+  # the terminal and the tools.
+  file(GLOB TROLLDYP_MANUAL_SOURCES CONFIGURE_DEPENDS src/manual/*.cpp)
+  add_executable(trolldyp_node src/main.cpp ${TROLLDYP_MANUAL_SOURCES} src/tools/usage_message.cpp
+                 src/frontend/no_window/no_window.cpp src/frontend/web/node_runner.cpp)
   add_dependencies(trolldyp_node trolldyp_web_fonts)
   target_link_libraries(trolldyp_node PRIVATE trolldyp_wasm)
   set_target_properties(trolldyp_node PROPERTIES OUTPUT_NAME trolldyp-node SUFFIX .js)

@@ -148,7 +148,8 @@ std::FILE* WholeFile::stream() {
 
 bool WholeFile::finish() {
   if (finished_) return error_ == 0;
-  if (!started()) {
+  // A file that never started, or one that a write failed on, cannot be finished.
+  if (error_ != 0 || !started()) {
     errno = error_ ? error_ : EBADF;
     return false;
   }

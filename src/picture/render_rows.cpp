@@ -5,6 +5,7 @@
 
 #include "picture/picture.h"
 #include "picture/row_engine.h"
+#include "platform/machine.h"
 #include "platform/rt.h"
 
 int picturedRows() { return std::clamp<int>(picture.linesDone, 0, kPictureRows); }
@@ -23,7 +24,7 @@ int renderRows(const PixelSteps& steps, unsigned threads, RowSink& sink) {
   // The rows are computed ahead by the engine (row k from the bottom at ci = k·dy + yMin, each
   // pixel by the escape-time iteration) and taken here one by one, in order.
   const RowWindow window{picture.xMin, steps.dx, picture.yMin, steps.dy, picture.maxIter};
-  RowEngine engine(window, row, threads);
+  RowEngine engine(pc::machine().config.rowPool, window, row, threads);
   while (row < kPictureRows && stop == 0) {
     const RowColours& colours = engine.row(row);
     storePictureRow(row, colours);

@@ -19,7 +19,8 @@ class RowSink {
 };
 
 // Computes rows linesDone .. 349 of the picture's window and iteration limit with the given
-// steps, on `threads` threads in all (the calling thread included), until the sink stops it.
+// steps, on `threads` threads in all (the calling thread included, the others borrowed from the
+// machine's row pool when it lends one), until the sink stops it.
 // Rows computed beyond the one the sink stopped at are dropped. Adds the ticks spent to timeUsed
 // and sets linesDone to the rows complete. Returns 1 when the sink stopped it, else 0.
 int renderRows(const PixelSteps& steps, unsigned threads, RowSink& sink);

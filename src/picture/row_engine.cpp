@@ -7,9 +7,7 @@
 
 namespace {
 
-// The pool that engines made without one borrow (RowPoolInUse), and the workers inside any
-// engine: plain values that own nothing.
-std::atomic<RowPool*> poolInUse{nullptr};
+// The workers inside any engine: a plain count that owns nothing.
 std::atomic<int> busyWorkers{0};
 
 // Row r (0 at the top) counted from the bottom one.
@@ -113,10 +111,6 @@ void RowPool::run(long seen) {
   alive_.fetch_sub(1);
 }
 
-RowPoolInUse::RowPoolInUse(RowPool& pool) : previous_(poolInUse.exchange(&pool)) {}
-
-RowPoolInUse::~RowPoolInUse() { poolInUse.store(previous_); }
-
 RowEngine::RowEngine(RowPool& pool, const RowWindow& window, int firstRow, unsigned threads,
                      RowSharing sharing)
     : window_(window),
@@ -129,7 +123,8 @@ RowEngine::RowEngine(RowPool& pool, const RowWindow& window, int firstRow, unsig
   if (firstRow_ < kPictureRows && threads > 1) workers_ = pool_->lend(this, threads - 1);
 }
 
-RowEngine::RowEngine(const RowWindow& window, int firstRow, unsigned threads, RowSharing sharing)
+RowEngine::RowEngine(RowPool* pool, const RowWindow& window, int firstRow, unsigned threads,
+                     RowSharing sharing)
     : window_(window),
       firstRow_(std::clamp(firstRow, 0, kPictureRows)),
       shareRows_(sharing == RowSharing::On),
@@ -137,7 +132,7 @@ RowEngine::RowEngine(const RowWindow& window, int firstRow, unsigned threads, Ro
       nextRow_(firstRow_),
       asked_(firstRow_) {
   if (firstRow_ >= kPictureRows || threads <= 1) return;
-  pool_ = poolInUse.load();
+  pool_ = pool;
   if (pool_ == nullptr) {
     ownPool_ = std::make_unique<RowPool>();
     pool_ = ownPool_.get();

@@ -9,8 +9,9 @@
 // engine that borrows them and kept for every later engine; between engines they sleep. An engine
 // that asks for another number of threads than the pool has replaces them with as many as it
 // needs. The pool's owner ends it (shutdown() or its destructor), which joins the threads. The
-// program's pool is held by main() and lent to the engines of its rendering passes (RowPoolInUse);
-// an engine made while no pool is in use starts workers of its own and ends them with itself.
+// program's pool is held by main() and lent to the machine it boots (pc::MachineConfig::rowPool),
+// whose rendering passes borrow it; an engine made without a pool starts workers of its own and
+// ends them with itself.
 //
 // Rows are handed to the workers in order from the engine's first row on, one row at a time to
 // whichever worker is free, so a slow row never holds up the rows behind it on other threads. The
@@ -101,28 +102,19 @@ class RowPool {
   std::atomic<long> started_{0};
 };
 
-// Makes `pool` the one that engines made without a pool borrow (the program's rendering passes),
-// for as long as this object lives; the one in use before comes back afterwards.
-class RowPoolInUse {
- public:
-  explicit RowPoolInUse(RowPool& pool);
-  ~RowPoolInUse();
-  RowPoolInUse(const RowPoolInUse&) = delete;
-  RowPoolInUse& operator=(const RowPoolInUse&) = delete;
-
- private:
-  RowPool* previous_;
-};
-
 class RowEngine {
  public:
   // Starts computing rows firstRow .. 349 of the window on `threads` threads in all, the calling
   // thread included (0 counts as 1, and 1 lends no worker), borrowing the workers from `pool`.
   RowEngine(RowPool& pool, const RowWindow& window, int firstRow, unsigned threads,
             RowSharing sharing = RowSharing::On);
-  // The same with the pool in use (RowPoolInUse), or with workers of its own when there is none.
-  RowEngine(const RowWindow& window, int firstRow, unsigned threads,
+  // The same borrowing from `pool`, or with workers of its own when it is nullptr.
+  RowEngine(RowPool* pool, const RowWindow& window, int firstRow, unsigned threads,
             RowSharing sharing = RowSharing::On);
+  // The same with workers of its own.
+  RowEngine(const RowWindow& window, int firstRow, unsigned threads,
+            RowSharing sharing = RowSharing::On)
+      : RowEngine(nullptr, window, firstRow, threads, sharing) {}
   ~RowEngine();
 
   RowEngine(const RowEngine&) = delete;
@@ -176,7 +168,7 @@ class RowEngine {
   const RowWindow window_;
   const int firstRow_;
   const bool shareRows_;
-  std::unique_ptr<RowPool> ownPool_;  // the workers of its own, when no pool was in use
+  std::unique_ptr<RowPool> ownPool_;  // the workers of its own, when no pool was lent
   RowPool* pool_ = nullptr;
   unsigned workers_ = 0;
   bool withdrawn_ = false;  // stop() has run (the owning thread's own flag)

@@ -67,13 +67,32 @@ unsigned parseLogParts(const char* value) {
   return bits;
 }
 
+namespace {
+
+// The parts the environment names: TROLLDYP_LOG, and TROLLDYP_KEYLOG, the older name of its keys
+// part, which says so once.
+unsigned environmentParts() {
+  unsigned bits = parseLogParts(std::getenv("TROLLDYP_LOG"));
+  const char* keyLog = std::getenv("TROLLDYP_KEYLOG");
+  if (keyLog && *keyLog && std::strcmp(keyLog, "0") != 0) {
+    std::fprintf(stderr,
+                 "trolldyp: TROLLDYP_KEYLOG is the older name of TROLLDYP_LOG=keys, which it "
+                 "turns on\n");
+    bits |= kLogKeys;
+  }
+  return bits;
+}
+
+}  // namespace
+
 unsigned loggedParts() {
   unsigned bits = parts.load(std::memory_order_relaxed);
   if (bits != kUnread) [[likely]]
     return bits;
-  bits = parseLogParts(std::getenv("TROLLDYP_LOG"));
+  // Read once, whichever thread asks first.
+  static const unsigned fromEnvironment = environmentParts();
+  bits = fromEnvironment;
   unsigned expected = kUnread;
-  // Another thread may have read the environment meanwhile; its result is the same.
   parts.compare_exchange_strong(expected, bits, std::memory_order_relaxed);
   return parts.load(std::memory_order_relaxed);
 }

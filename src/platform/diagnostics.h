@@ -28,7 +28,8 @@ namespace pc {
 //   files  each DOS file call (create, open, close, read, write, seek, ...) with its result
 //   keys   each keystroke stored in the keyboard buffer (or dropped because it was full)
 // Lines start "trolldyp: [part] ". Nothing is logged, and nothing is formatted, for a part not
-// named.
+// named. TROLLDYP_KEYLOG (any value but 0) is the older name of the keys part: it turns the part
+// on and says so once on standard error.
 
 enum LogPart : unsigned {
   kLogPorts = 1u << 0,
@@ -39,7 +40,8 @@ enum LogPart : unsigned {
 
 // The parts a TROLLDYP_LOG value names; an unknown name is reported on standard error once.
 unsigned parseLogParts(const char* value);
-// The parts being logged: from TROLLDYP_LOG at the first call, or as last set.
+// The parts being logged: from TROLLDYP_LOG (and TROLLDYP_KEYLOG) at the first call, or as last
+// set.
 unsigned loggedParts();
 // Logs these parts from now on (tests), to `out` (nullptr: standard error).
 void setLoggedParts(unsigned parts, std::FILE* out = nullptr);

@@ -4,8 +4,6 @@
 // so the set/reset expansion, the logical function and the bit mask each cost one operation.
 #include "platform/ega_adapter.h"
 
-#include <cstring>
-
 namespace pc::ega {
 namespace {
 
@@ -25,9 +23,11 @@ constexpr std::array<std::uint32_t, 16> kExpanded = [] {
   return table;
 }();
 
+// The latches as one word, plane p in byte p whatever the host's byte order (on a little-endian
+// host the compiler makes this one load).
 std::uint32_t latchWord(const EgaAdapter& adapter) {
-  std::uint32_t word;
-  std::memcpy(&word, adapter.latches.data(), sizeof word);
+  std::uint32_t word = 0;
+  for (int p = 0; p < 4; ++p) word |= std::uint32_t{adapter.latches[p]} << (8 * p);
   return word;
 }
 

@@ -32,6 +32,9 @@
 #include "platform/ega_adapter.h"
 #include "platform/memory.h"
 
+// The row engine's worker threads (picture/row_engine.h); the machine only carries the pointer.
+class RowPool;
+
 namespace pc {
 
 struct ProgramView;
@@ -45,6 +48,9 @@ struct MachineConfig {
   // The drive the DOS's files are on (a host folder or a folder in memory), shared with whoever
   // made it; none: the process's current directory, opened at boot.
   std::shared_ptr<host::Drive> drive = nullptr;
+  // The worker threads that the program's rendering passes borrow, kept from pass to pass by
+  // their owner (main()); none: each pass starts workers of its own.
+  RowPool* rowPool = nullptr;
 };
 
 // What the machine tells the frontend. Every method has a harmless default.
@@ -149,6 +155,9 @@ struct Machine : Hardware {
   ServiceCounters counters;
   HostEvents* host = nullptr;
   const ProgramView* programView = nullptr;  // registered by the program (program_view.h)
+  // What the machine was set up for by whoever booted it for a use of its own (the tools'
+  // machine: "tools"); empty for the program's run.
+  std::string purpose;
 };
 
 namespace detail {
@@ -164,6 +173,9 @@ inline Machine& machine() {
     detail::noMachine();
   return *detail::current;
 }
+
+// Whether a machine has been booted (machine() may be called).
+inline bool booted() { return detail::current != nullptr; }
 
 // Replaces the current machine by a fresh one in the start-up state: the BIOS data area filled in,
 // the start-up text mode set (mode 3, or 7 for the monochrome adapter) with the configured rows,

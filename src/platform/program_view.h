@@ -50,7 +50,12 @@ struct ZoomView {
   double dx = 0;         // plane units from one column to the next
   double dy = 0;         // plane units from one row to the next (up the screen)
   double xMin = 0, xMax = 0, yMin = 0, yMax = 0;  // the picture's coordinate window
-  ZoomRules rules;                                // filled from the registered view
+  // The corner marks as the zoom window has drawn them into the picture while it waits: the
+  // rectangle's edges in screen pixels (16-bit, as the program computes them, so that a mark
+  // beyond the screen is one the adapter never drew), and whether they show ('H' hides them).
+  int markLeft = 0, markRight = 0, markTop = 0, markBottom = 0;
+  bool marksShown = false;
+  ZoomRules rules;  // filled from the registered view
 };
 
 // Where a list's items stand on the text screen and which one is highlighted. Item `first` fills

@@ -31,7 +31,7 @@ int runConvert(int argc, char** argv) {
       ->check(CLI::Range(1, 16))
       ->capture_default_str();
   if (const auto code = parseToolLine(app, argc, argv)) return *code;
-  if (!hasExtension(output, ".png")) failUsage("convert: -o must name a .png file: " + output);
+  if (!hasExtension(output, ".png")) failUsage("-o takes a .png file, not \"" + output + "\"");
 
   bootToolMachine(1);
   const PictureFileReport report = readPictureFile(path);

@@ -1,9 +1,11 @@
 // trolldyp info FILE.TDP [--json]: the header of a saved picture and whether its body reads.
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "files/picture_file.h"
+#include "tools/program_words.h"
 #include "tools/tool_cli.h"
 #include "tools/tool_common.h"
 #include "tools/tool_machine.h"
@@ -38,25 +40,28 @@ std::string seconds(std::uint32_t ticks) {
   return text;
 }
 
-void printJson(const PictureFileReport& report) {
+// `error` is the program's own words (null when the program has none, as for a file that cannot
+// be read at all); `message` the line that standard error shows (null when the file is valid).
+void printJson(const PictureFileReport& report, const std::string& message) {
   const FileHeader& h = report.header;
-  const std::string error = report.error ? jsonString(programMessage(report.error)) : "null";
+  const std::string error = report.error ? jsonString(programWords(report.error)) : "null";
+  const std::string line = message.empty() ? "null" : jsonString(message);
   if (!report.headerRead) {
     std::printf(
         "{\"version\": null, \"xMin\": null, \"xMax\": null, \"yMin\": null, \"yMax\": null, "
         "\"maxIter\": null, \"linesDone\": null, \"timeUsed\": null, \"seconds\": null, "
-        "\"body\": null, \"valid\": false, \"error\": %s}\n",
-        error.c_str());
+        "\"body\": null, \"valid\": false, \"error\": %s, \"message\": %s}\n",
+        error.c_str(), line.c_str());
     return;
   }
   std::printf(
       "{\"version\": %d, \"xMin\": %s, \"xMax\": %s, \"yMin\": %s, \"yMax\": %s, \"maxIter\": %d, "
       "\"linesDone\": %d, \"timeUsed\": %u, \"seconds\": %s, \"body\": \"%s\", \"valid\": %s, "
-      "\"error\": %s}\n",
+      "\"error\": %s, \"message\": %s}\n",
       h.version, exactNumber(h.xMin).c_str(), exactNumber(h.xMax).c_str(),
       exactNumber(h.yMin).c_str(), exactNumber(h.yMax).c_str(), h.maxIter, h.linesDone, h.timeUsed,
       seconds(h.timeUsed).c_str(), hasLzwBody(h) ? "lzw" : "rows", report.error ? "false" : "true",
-      error.c_str());
+      error.c_str(), line.c_str());
 }
 
 void printTable(const std::string& path, const PictureFileReport& report) {
@@ -72,9 +77,15 @@ void printTable(const std::string& path, const PictureFileReport& report) {
   else std::printf("valid       yes\n");
 }
 
-}  // namespace
+// Whether the command line asks for JSON, before it is parsed: a line that fails to parse is
+// answered in JSON too.
+bool asksForJson(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i)
+    if (std::strcmp(argv[i], "--json") == 0) return true;
+  return false;
+}
 
-int runInfo(int argc, char** argv) {
+int inspect(int argc, char** argv) {
   CLI::App app{"The header of a saved picture (.TDP) and whether its body reads.", "trolldyp info"};
   setUpToolApp(app);
   std::string path;
@@ -82,16 +93,31 @@ int runInfo(int argc, char** argv) {
   app.add_option("FILE.TDP", path, "The picture file")->required();
   app.add_flag("--json", json,
                "One JSON object: version, xMin, xMax, yMin, yMax, maxIter, linesDone, timeUsed, "
-               "seconds, body, valid, error");
+               "seconds, body, valid, error (the program's own words), message (the line standard "
+               "error shows); also for a file that cannot be read and a bad command line");
   if (const auto code = parseToolLine(app, argc, argv)) return *code;
 
   bootToolMachine(1);
   const PictureFileReport report = readPictureFile(path);
-  if (json) printJson(report);
+  const std::string message = report.error ? path + ": " + programMessage(report.error) : "";
+  if (json) printJson(report, message);
   else if (report.headerRead) printTable(path, report);
   if (!report.error) return exitcode::kDone;
-  printError(path + ": " + programMessage(report.error));
+  printError(message);
   return exitcode::kFileFailed;
+}
+
+}  // namespace
+
+// Failures thrown before a report exists (a bad command line, a file that cannot be read) are
+// answered in JSON too when it was asked for.
+int runInfo(int argc, char** argv) {
+  try {
+    return inspect(argc, argv);
+  } catch (const ToolFailure& failure) {
+    if (asksForJson(argc, argv)) printJson(PictureFileReport{}, failure.message);
+    throw;
+  }
 }
 
 }  // namespace tools

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <optional>
@@ -86,8 +87,10 @@ int runPrintout(int argc, char** argv) {
   int dpi = 300;
   std::string paper = "a4";
   app.add_option("FILE.PRN", path, "The printer file (the program writes LPT1.PRN)")->required();
-  app.add_option("-o,--output", output,
-                 "OUT.png (one file a sheet: OUT.png, OUT-2.png, ...) or OUT.pdf (a page a sheet)")
+  app.add_option(
+         "-o,--output", output,
+         "OUT.png (one sheet: OUT.png; more: OUT-1.png, OUT-2.png, ..., numbered with as many "
+         "digits as the last, OUT-01.png from ten sheets) or OUT.pdf (a page a sheet)")
       ->required();
   app.add_option("--dpi", dpi, "PNG: pixels per inch, 50..600")
       ->check(CLI::Range(50, 600))
@@ -98,7 +101,7 @@ int runPrintout(int argc, char** argv) {
   if (const auto code = parseToolLine(app, argc, argv)) return *code;
   const bool pdf = hasExtension(output, ".pdf");
   if (!pdf && !hasExtension(output, ".png"))
-    failUsage("printout: -o must name a .png or .pdf file: " + output);
+    failUsage("-o takes a .png or .pdf file, not \"" + output + "\"");
 
   const std::vector<std::uint8_t> stream = readPrinterFile(path);
   TextFont font;
@@ -106,6 +109,10 @@ int runPrintout(int argc, char** argv) {
       printStream(stream.data(), stream.size(), paper == "letter" ? paperLetter() : paperA4(),
                   [&font](std::uint8_t c) { return font.glyph(c); });
   for (const std::string& warning : printed.warnings) printWarning(path + ": " + warning);
+  // A file of no dots (empty, or only line and form feeds) would give blank sheets.
+  const bool blank = std::all_of(printed.sheets.begin(), printed.sheets.end(),
+                                 [](const Sheet& sheet) { return sheet.dots.empty(); });
+  if (blank) failFile(path + ": nothing to print (no dots in the printer file); nothing written");
   if (pdf) writeSheetsPdf(printed.sheets, paper == "letter" ? paperLetter() : paperA4(), output);
   else writeSheetsPng(printed.sheets, paper == "letter" ? paperLetter() : paperA4(), dpi, output);
   return exitcode::kDone;

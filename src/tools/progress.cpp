@@ -29,8 +29,16 @@ std::string clockText(double seconds) {
 
 }  // namespace
 
-ProgressLine::ProgressLine(int totalRows, bool quiet)
-    : total_(totalRows),
+double secondsLeft(double elapsed, int done, int first, int total) {
+  const int doneHere = done - first;
+  if (doneHere <= 0) return -1;
+  return elapsed * (total - done) / doneHere;
+}
+
+ProgressLine::ProgressLine(int total, bool quiet, const char* unit, int first)
+    : total_(total),
+      unit_(unit),
+      first_(first),
       shown_(!quiet && ::isatty(STDERR_FILENO) == 1),
       start_(std::chrono::steady_clock::now()) {}
 
@@ -47,9 +55,9 @@ void ProgressLine::update(int done) {
 void ProgressLine::show(int done) {
   const double elapsed =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
-  std::string left = "--:--";
-  if (done > 0) left = clockText(elapsed * (total_ - done) / done);
-  std::fprintf(stderr, "\rrows %d/%d %5.1f%%  elapsed %s  left %s\x1b[K", done, total_,
+  const double seconds = secondsLeft(elapsed, done, first_, total_);
+  const std::string left = seconds < 0 ? "--:--" : clockText(seconds);
+  std::fprintf(stderr, "\r%s %d/%d %5.1f%%  elapsed %s  left %s\x1b[K", unit_, done, total_,
                100.0 * done / total_, clockText(elapsed).c_str(), left.c_str());
   std::fflush(stderr);
 }

@@ -38,8 +38,8 @@ struct RenderRequest {
 // after the row.
 class ToolRows final : public RowSink {
  public:
-  ToolRows(int totalRows, bool quiet, PngStream* png, ScaledRows* scaled)
-      : progress_(totalRows, quiet), png_(png), scaled_(scaled) {}
+  ToolRows(int totalRows, int firstRow, bool quiet, PngStream* png, ScaledRows* scaled)
+      : progress_(totalRows, quiet, "rows", firstRow), png_(png), scaled_(scaled) {}
 
   bool takeRow(int row, const RowColours& colours) override { return take(row, colours.data()); }
   bool take(int row, const std::uint8_t* colours) {
@@ -61,20 +61,20 @@ class ToolRows final : public RowSink {
 bool renderPictureRows(const RenderRequest& request, PngStream* png, ScaledRows* scaled) {
   if (InterruptRequest::raised()) return false;
   const PixelSteps steps = pixelSteps(picture.xMin, picture.xMax, picture.yMin, picture.yMax);
-  ToolRows rows(kPictureRows, request.quiet, png, scaled);
+  ToolRows rows(kPictureRows, picture.linesDone, request.quiet, png, scaled);
   renderRows(steps, request.threads, rows);
   return picture.linesDone == kPictureRows;
 }
 
 // After Ctrl-C: the picture file holds the rows done; a PNG is not written.
 int stoppedWith(const std::string& output) {
-  printError("render: stopped after row " + std::to_string(picture.linesDone) + " of 350; " +
-             output + " holds the rows done (--resume goes on)");
+  printError("stopped after row " + std::to_string(picture.linesDone) + " of 350; " + output +
+             " holds the rows done (--resume goes on)");
   return exitcode::kInterrupted;
 }
 
 int stoppedWithout(const std::string& output) {
-  printError("render: stopped; " + output + " was not written");
+  printError("stopped; " + output + " was not written");
   return exitcode::kInterrupted;
 }
 
@@ -113,7 +113,7 @@ int renderAnySize(const RenderRequest& request) {
   const RowWindow window = toolRowWindow(request.window, request.maxIter, width, height);
   ScaledRows scaled(width, height, request.fourThree, 1);
   PngStream png(request.output, scaled.outWidth(), scaled.outHeight(), PngStream::Kind::EgaColours);
-  ToolRows taken(height, request.quiet, &png, &scaled);
+  ToolRows taken(height, 0, request.quiet, &png, &scaled);
   {
     BandRenderer rows(window, width, height, request.threads);
     bool goOn = !InterruptRequest::raised();
@@ -174,24 +174,27 @@ int runRender(int argc, char** argv) {
   const InterruptRequest interrupt;
   if (!request.resume.empty()) {
     if (!request.output.empty() && !hasExtension(request.output, ".tdp"))
-      failUsage("render: with --resume, -o must name a .TDP file: " + request.output);
+      failUsage("with --resume, -o takes a .TDP file, not \"" + request.output + "\"");
     return renderResume(request);
   }
-  if (outputOption->count() == 0) failUsage("render: --output is required (OUT.png or OUT.TDP)");
+  if (outputOption->count() == 0) failUsage("--output is required: OUT.png or OUT.TDP");
   const auto plane = parseWindow(window);
-  if (!plane) failUsage("render: --window must be four finite numbers X1,X2,Y1,Y2: " + window);
+  if (!plane) failUsage("--window takes four finite numbers X1,X2,Y1,Y2, not \"" + window + "\"");
   const auto pixels = parseSize(size);
-  if (!pixels) failUsage("render: --size must be WxH with each part 1..32768: " + size);
+  if (!pixels) failUsage("--size takes WxH with each part 1..32768, not \"" + size + "\"");
   request.window = *plane;
   request.maxIter = static_cast<std::int16_t>(maxIter);
   request.size = *pixels;
   request.fourThree = aspect == "4:3";
   const bool toPicture = hasExtension(request.output, ".tdp");
   if (!toPicture && !hasExtension(request.output, ".png"))
-    failUsage("render: -o must name a .png or .TDP file: " + request.output);
+    failUsage("-o takes a .png or .TDP file, not \"" + request.output + "\"");
   const bool programSize =
       request.size.width == kPictureColumns && request.size.height == kPictureRows;
-  if (toPicture && !programSize) failUsage("render: a .TDP picture is 640x350, not " + size);
+  if (toPicture && !programSize) failUsage("a .TDP picture is 640x350, not " + size);
+  // A picture file holds the program's 640 × 350 rows; only a PNG is stretched.
+  if (toPicture && aspectOption->count() > 0)
+    failUsage("--aspect is for a PNG; a .TDP picture is the program's 640x350 rows");
   if (programSize) return renderProgramSize(request, toPicture);
   return renderAnySize(request);
 }

@@ -1,19 +1,18 @@
 #include "tools/scaled_rows.h"
 
+#include "frontend/render/monitor_frame.h"
+
 namespace tools {
 
 ScaledRows::ScaledRows(int width, int height, bool fourThree, int scale)
     : width_(width),
       height_(height),
-      stretchedHeight_(fourThree ? static_cast<int>((std::int64_t{width} * 3 + 2) / 4) : height),
+      stretchedHeight_(fourThree ? render::fourThreeHeight(width) : height),
       scale_(scale),
-      line_(static_cast<std::size_t>(width) * static_cast<std::size_t>(scale)) {
-  if (stretchedHeight_ < 1) stretchedHeight_ = 1;
-}
+      line_(static_cast<std::size_t>(width) * static_cast<std::size_t>(scale)) {}
 
 int ScaledRows::sourceRow(int stretchedRow) const {
-  return static_cast<int>((std::int64_t{2} * stretchedRow + 1) * height_ /
-                          (std::int64_t{2} * stretchedHeight_));
+  return render::stretchedSourceRow(stretchedRow, height_, stretchedHeight_);
 }
 
 void ScaledRows::push(const std::uint8_t* row, PngStream& out) {

@@ -1,7 +1,8 @@
 // The rows of a picture as a PNG shows them: either raw, or stretched to the proportions of the
 // monitor the program was made for (4:3, so 640 × 350 becomes 640 × 480), then scaled up by whole
 // pixels. Colour indices cannot be blended, so each output row is the source row nearest its
-// centre. The source rows arrive in order, top first, and the output rows leave as soon as their
+// centre (the one rule of render/monitor_frame.h, which the window's screenshots follow too). The
+// source rows arrive in order, top first, and the output rows leave as soon as their
 // source row has arrived, so nothing but one output row is held.
 #pragma once
 

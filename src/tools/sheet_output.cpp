@@ -1,7 +1,9 @@
 #include "tools/sheet_output.h"
 
+#ifdef TROLLDYP_HAVE_PDF
 #include <cairo-pdf.h>
 #include <cairo.h>
+#endif
 #include <unistd.h>
 
 #include <algorithm>
@@ -65,22 +67,27 @@ class Stamps {
   std::vector<Stamp> stamps_;
 };
 
+#ifdef TROLLDYP_HAVE_PDF
 cairo_status_t writeToFile(void* closure, const unsigned char* data, unsigned int length) {
   auto* file = static_cast<std::FILE*>(closure);
   return std::fwrite(data, 1, length, file) == length ? CAIRO_STATUS_SUCCESS
                                                       : CAIRO_STATUS_WRITE_ERROR;
 }
+#endif
 
 }  // namespace
 
-std::string sheetPath(const std::string& path, int n) {
-  if (n <= 1) return path;
+std::string sheetPath(const std::string& path, int n, int count) {
+  if (count <= 1) return path;
   const std::size_t slash = path.rfind('/');
   const std::size_t dot = path.rfind('.');
   const std::size_t at = dot != std::string::npos && (slash == std::string::npos || dot > slash + 1)
                              ? dot
                              : path.size();
-  return path.substr(0, at) + "-" + std::to_string(n) + path.substr(at);
+  const std::size_t digits = std::to_string(count).size();
+  std::string number = std::to_string(n);
+  if (number.size() < digits) number.insert(0, digits - number.size(), '0');
+  return path.substr(0, at) + "-" + number + path.substr(at);
 }
 
 SheetRaster rasteriseSheet(const Sheet& sheet, const Paper& paper, int dpi) {
@@ -115,8 +122,9 @@ void writeSheetsPng(const std::vector<Sheet>& sheets, const Paper& paper, int dp
   std::vector<std::unique_ptr<PngStream>> files;
   for (std::size_t n = 0; n < sheets.size(); ++n) {
     const SheetRaster raster = rasteriseSheet(sheets[n], paper, dpi);
-    auto png = std::make_unique<PngStream>(sheetPath(path, static_cast<int>(n + 1)), raster.width,
-                                           raster.height, PngStream::Kind::Grey);
+    auto png = std::make_unique<PngStream>(
+        sheetPath(path, static_cast<int>(n + 1), static_cast<int>(sheets.size())), raster.width,
+        raster.height, PngStream::Kind::Grey);
     for (int y = 0; y < raster.height; ++y)
       png->writeRow(raster.grey.data() + static_cast<std::size_t>(y) * raster.width);
     png->finish(false);
@@ -124,6 +132,15 @@ void writeSheetsPng(const std::vector<Sheet>& sheets, const Paper& paper, int dp
   }
   for (auto& png : files) png->commit();
 }
+
+#ifndef TROLLDYP_HAVE_PDF
+
+// A build without cairo (TROLLDYP_PDF off, as the cross builds are) writes PNG sheets only.
+void writeSheetsPdf(const std::vector<Sheet>&, const Paper&, const std::string& path) {
+  failUsage("this build writes no PDF (" + path + "); use an .png output");
+}
+
+#else
 
 void writeSheetsPdf(const std::vector<Sheet>& sheets, const Paper& paper, const std::string& path) {
   host::WholeFile output(host::Folder(), path);
@@ -153,5 +170,7 @@ void writeSheetsPdf(const std::vector<Sheet>& sheets, const Paper& paper, const 
     failFile("cannot write " + path + ": " + cairo_status_to_string(status));
   if (!output.commit()) failWrite(path, output.error());
 }
+
+#endif
 
 }  // namespace tools

@@ -2,15 +2,15 @@
 
 #include <cstdio>
 
+#include "manual/help_text.h"
 #include "tools/tool_common.h"
+#include "tools/usage_message.h"
 
 namespace tools {
 
 void setUpToolApp(CLI::App& app) {
   app.set_help_flag("-h,--help", "Print this help and exit");
-  app.footer(
-      "Exit codes: 0 done, 1 a file that cannot be read, is not what it should be or cannot be "
-      "written,\n2 bad usage, 130 stopped by Ctrl-C.");
+  app.footer(manual::toolHelpFooter());
 }
 
 std::optional<int> parseToolLine(CLI::App& app, int argc, char** argv) {
@@ -20,9 +20,7 @@ std::optional<int> parseToolLine(CLI::App& app, int argc, char** argv) {
     std::fputs(app.help().c_str(), stdout);
     return exitcode::kDone;
   } catch (const CLI::ParseError& e) {
-    // The App is named "trolldyp <tool>"; the message line starts with "trolldyp: " already.
-    printError(app.get_name().substr(app.get_name().find(' ') + 1) + ": " + e.what());
-    return exitcode::kUsage;
+    failUsage(usageMessage(app, e));
   }
   return std::nullopt;
 }

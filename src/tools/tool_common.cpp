@@ -9,11 +9,23 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/cp865.h"
+#include "tools/program_words.h"
 
 namespace tools {
 
 namespace {
+
+struct ToolMessages {
+  std::string toolName;
+};
+ToolMessages messages;
+
+// "TOOL: " before a message, unless the message names the tool already.
+std::string withToolName(const std::string& message) {
+  const std::string prefix = messages.toolName + ": ";
+  if (messages.toolName.empty() || message.rfind(prefix, 0) == 0) return message;
+  return prefix + message;
+}
 
 std::string oneLine(std::string text) {
   for (char& c : text)
@@ -50,15 +62,17 @@ void failWrite(const std::string& path, int error) {
   failFile("cannot write " + path + ": " + std::strerror(error));
 }
 
+void setToolName(const std::string& name) { messages.toolName = name; }
+
 void printError(const std::string& message) {
-  std::fprintf(stderr, "trolldyp: %s\n", oneLine(message).c_str());
+  std::fprintf(stderr, "trolldyp: %s\n", oneLine(withToolName(message)).c_str());
 }
 
 void printWarning(const std::string& message) {
-  std::fprintf(stderr, "trolldyp: warning: %s\n", oneLine(message).c_str());
+  std::fprintf(stderr, "trolldyp: %s\n", oneLine(withToolName("warning: " + message)).c_str());
 }
 
-std::string programMessage(const char* cp865Text) { return cp865::toUtf8(cp865Text); }
+std::string programMessage(const char* cp865Text) { return explainedMessage(cp865Text); }
 
 std::optional<PlaneWindow> parseWindow(std::string_view text) {
   std::vector<double> values;

@@ -23,12 +23,17 @@ struct ToolFailure {
 // "cannot write PATH: the host's reason for error number `error`", as a file failure.
 [[noreturn]] void failWrite(const std::string& path, int error);
 
-// "trolldyp: message" on standard error, one line.
+// The tool that runs, named in its messages ("render"; empty before a tool runs).
+void setToolName(const std::string& name);
+
+// "trolldyp: TOOL: message" on standard error, one line (a message that starts with the tool's
+// name already gets it once).
 void printError(const std::string& message);
-// "trolldyp: warning: message" on standard error, one line.
+// "trolldyp: TOOL: warning: message" on standard error, one line.
 void printWarning(const std::string& message);
 
-// The program's own message (code page 865) as UTF-8 for standard error and JSON.
+// The program's own message (code page 865) for standard error: English, with the program's words
+// in parentheses (tools/program_words.h).
 std::string programMessage(const char* cp865Text);
 
 // A window "X1,X2,Y1,Y2" of four finite numbers.

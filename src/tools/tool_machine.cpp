@@ -30,10 +30,9 @@ constexpr std::uint32_t kLzwPoolSize = 100000;
 constexpr const char* kReadName = "INPUT.TDP";
 constexpr const char* kWriteName = "OUTPUT.TDP";
 
-struct ToolMachineState {
-  bool booted = false;
-};
-ToolMachineState state;
+// The purpose the tools' machine carries (pc::Machine::purpose), so that a later call finds it
+// set up; a boot by anyone else starts a machine without it.
+constexpr const char* kToolPurpose = "tools";
 
 // The tool machine's drive: a folder in memory, so the program's file code never touches the
 // disk; the host files are read and written whole by the tool itself.
@@ -73,7 +72,7 @@ void ignoreFailure(const char*, void*) {}
 }  // namespace
 
 void bootToolMachine(unsigned threads) {
-  if (state.booted) {
+  if (pc::booted() && pc::machine().purpose == kToolPurpose) {
     pc::machine().config.threads = threads;
     return;
   }
@@ -85,7 +84,7 @@ void bootToolMachine(unsigned threads) {
       lzwInit(kLzwMaxBits, kLzwPoolSize) != 0)
     failFile("not enough memory for the picture");
   clearPicture();
-  state.booted = true;
+  pc::machine().purpose = kToolPurpose;
 }
 
 PictureFileReport readPictureFile(const std::string& path) {

@@ -15,8 +15,9 @@
 namespace tools {
 
 // Boots the tool's machine with the picture's rows, the packed row buffer and the LZW tables
-// obtained as at the program's start-up, and the picture cleared. Later calls only set the
-// threads (reading and writing a picture file boot the machine when it is not booted yet).
+// obtained as at the program's start-up, and the picture cleared. Later calls on that machine only
+// set the threads (reading and writing a picture file boot the machine when the current one is not
+// the tools'); a machine booted meanwhile by anyone else is replaced.
 void bootToolMachine(unsigned threads);
 
 // What reading a picture file found.

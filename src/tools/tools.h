@@ -1,5 +1,5 @@
-// The subcommands `trolldyp render | convert | info | printout`: work on pictures and printer
-// files without the interactive program, on the program's own code, with host paths.
+// The subcommands `trolldyp render | convert | info | printout | movie`: work on pictures and
+// printer files without the interactive program, on the program's own code, with host paths.
 #pragma once
 
 #include <optional>
@@ -15,5 +15,6 @@ int runRender(int argc, char** argv);
 int runConvert(int argc, char** argv);
 int runInfo(int argc, char** argv);
 int runPrintout(int argc, char** argv);
+int runMovie(int argc, char** argv);
 
 }  // namespace tools

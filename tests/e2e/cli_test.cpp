@@ -8,6 +8,8 @@
 #include "e2e/run_trolldyp.h"
 #include "frontend/png/png_file.h"
 #include "frontend/render/font.h"
+#include "manual/help_text.h"
+#include "manual/manual.h"
 #include "numeric/extended.h"
 #include "picture/kernel_choice.h"
 
@@ -21,14 +23,44 @@ nlohmann::json readJson(const std::filesystem::path& path) {
   return nlohmann::json::parse(in);
 }
 
-TEST_F(Cli, HelpListsEveryOption) {
+TEST_F(Cli, HelpIsTheManualsPageAndListsEveryOption) {
   const RunResult r = run({"--help"});
   EXPECT_EQ(r.exitCode, 0);
   EXPECT_EQ(r.err, "");
-  for (const char* option :
+  EXPECT_EQ(r.out, manual::helpPage());
+  // Each option heads its lines with its value as the manual's row gives it.
+  for (const char* name :
        {"--display", "--keys", "--keys-file", "--adapter", "--rows", "--memory", "--printer",
-        "--threads", "--scale", "--aspect", "--help", "--version"})
-    EXPECT_NE(r.out.find(option), std::string::npos) << option;
+        "--threads", "--scale", "--aspect", "--desktop", "--help", "--version"}) {
+    const manual::Option& row = manual::option(name);
+    std::string head = "\n  ";
+    if (row.shortName) head += std::string(row.shortName) + ", ";
+    head += name;
+    if (row.value) head += std::string(" ") + row.value;
+    EXPECT_NE(r.out.find(head + "\n"), std::string::npos) << head;
+  }
+  for (const auto& line : {"F12: ", "Ctrl-L: ", "TROLLDYP_FONT_DIR=", "128 + N: ", "{poll N}: "})
+    EXPECT_NE(r.out.find(line), std::string::npos) << line;
+  std::size_t longest = 0;
+  for (std::size_t start = 0, end; start < r.out.size(); start = end + 1) {
+    end = r.out.find('\n', start);
+    if (end == std::string::npos) end = r.out.size();
+    std::size_t characters = 0;
+    for (std::size_t i = start; i < end; ++i)
+      if ((static_cast<unsigned char>(r.out[i]) & 0xC0) != 0x80) ++characters;
+    longest = std::max(longest, characters);
+  }
+  EXPECT_LE(longest, 100u);
+}
+
+TEST_F(Cli, EachToolsHelpEndsWithTheToolsExitCodes) {
+  for (const char* tool : {"render", "convert", "info", "printout", "movie"}) {
+    const RunResult r = run({tool, "--help"});
+    EXPECT_EQ(r.exitCode, 0) << tool;
+    const std::string footer = manual::toolHelpFooter() + "\n";
+    ASSERT_GE(r.out.size(), footer.size()) << tool;
+    EXPECT_EQ(r.out.substr(r.out.size() - footer.size()), footer) << tool;
+  }
 }
 
 TEST_F(Cli, VersionIsPrintedWithTheKernel) {
@@ -67,7 +99,8 @@ TEST_F(Cli, BadOptionsAndScriptsStopBeforeAnythingRuns) {
       {{"--threads", "0", "--display", "none", "--keys", "x"}, "--threads"},
       {{"--scale", "0", "--display", "none", "--keys", "x"}, "--scale"},
       {{"--aspect", "16:9", "--display", "none", "--keys", "x"}, "--aspect"},
-      {{"--display", "none", "--keys", "x", "--keys-file", "k.txt"}, "exclude"},
+      {{"--display", "none", "--keys", "x", "--keys-file", "k.txt"},
+       "--keys and --keys-file cannot be used together"},
       {{"--display", "none"}, "--display none needs a key script"},
       {{"--display", "none", "--keys", "x{Foo}"}, "key script, position 2: unknown key name {Foo}"},
       {{"--display", "none", "--keys", "{poll}x"}, "{poll} needs a number"},

@@ -208,7 +208,9 @@ TEST_F(Faults, MissingConsoleFontsEndTheRunBeforeItStarts) {
     const char* what;
     std::vector<std::string> args;
   } cases[] = {
+#ifdef TROLLDYP_HAVE_WINDOW
       {"the window", {"--display", "sdl"}},
+#endif
       {"a snapshot", {"--display", "none", "--keys", "{snap s.png}"}},
   };
   for (const auto& c : cases) {

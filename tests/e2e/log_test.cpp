@@ -60,5 +60,28 @@ TEST_F(Log, TheNamedPartsAreLoggedAndTheRunIsTheSame) {
   EXPECT_EQ(logged.err.find("[int]"), std::string::npos);
 }
 
+// TROLLDYP_KEYLOG is the older name of TROLLDYP_LOG=keys: the same lines, with one note first.
+TEST_F(Log, TheKeyLogIsTheKeysPartUnderItsOlderName) {
+  const std::string script = "{Esc}Lx{Esc}A";
+  const std::string note =
+      "trolldyp: TROLLDYP_KEYLOG is the older name of TROLLDYP_LOG=keys, which it turns on\n";
+  ::setenv("TROLLDYP_LOG", "keys", 1);
+  const RunResult keys = runScript(script);
+  ::unsetenv("TROLLDYP_LOG");
+  ASSERT_EQ(keys.exitCode, 0) << keys.err;
+  EXPECT_NE(keys.err.find("trolldyp: [keys] keystroke 2D78h 'x' stored\n"), std::string::npos)
+      << keys.err;
+  EXPECT_EQ(keys.err.find("KEYLOG"), std::string::npos);
+
+  ::setenv("TROLLDYP_KEYLOG", "1", 1);
+  const RunResult old = runScript(script);
+  ::setenv("TROLLDYP_KEYLOG", "0", 1);
+  const RunResult off = runScript(script);
+  ::unsetenv("TROLLDYP_KEYLOG");
+  ASSERT_EQ(old.exitCode, 0) << old.err;
+  EXPECT_EQ(old.err, note + keys.err);
+  EXPECT_EQ(off.err, "");
+}
+
 }  // namespace
 }  // namespace e2e

@@ -240,7 +240,7 @@ TEST(Gestures, AFloodOfNotchesIsOnePlanWithinTheLimits) {
   const auto first = g.next(v, std::nullopt, false, &planned);
   ASSERT_TRUE(first);
   EXPECT_EQ(*first, kKeyPlus);
-  EXPECT_EQ(planned.rfind("gesture wheel -1: 0d2b", 0), 0u) << planned;
+  EXPECT_EQ(planned.rfind("gesture wheel -1: 0D2Bh", 0), 0u) << planned;
   EXPECT_EQ(drain(g, v).size(), 309u);  // up to 320 steps, never more
   EXPECT_FALSE(g.pending());
   // Each notch is the same number of steps; turning back acts at once.
@@ -261,7 +261,8 @@ TEST(Gestures, ANewGestureReplacesTheWaitingKeys) {
   std::string planned;
   EXPECT_EQ(g.next(v, std::nullopt, false, &planned), kKeyLargeRight);
   EXPECT_EQ(planned,
-            "gesture drag 40,174: 8f00 8f00 4d00 4d00 4d00 4d00 4d00 4d00 4d00 4d00 4d00 4d00");
+            "gesture drag 40,174: 8F00h 8F00h 4D00h 4D00h 4D00h 4D00h 4D00h 4D00h 4D00h 4D00h "
+            "4D00h 4D00h");
   // A right click replaces everything by Esc.
   g.zoomLeave();
   EXPECT_EQ(drain(g, v), Keys{kKeyEsc});

@@ -1,8 +1,12 @@
 // The row kernel against the per-point kernel: every colour of every row checked must be the
 // same, for ordinary, boundary-heavy, deep and degenerate windows and for random windows on the
 // boundary at several zoom depths; and a row shared by several threads, each pixel computed once.
-#include <fpu_control.h>
 #include <gtest/gtest.h>
+
+#include <cfenv>
+#if defined(__x86_64__) || defined(__i386__)
+#include <fpu_control.h>
+#endif
 
 #include <limits>
 #include <random>
@@ -83,6 +87,7 @@ TEST(RowKernel, RandomBoundaryWindowsAtSeveralDepthsMatchThePerPointKernel) {
   EXPECT_EQ(pixels, 5 * 5 * 2 * 640);
 }
 
+#if defined(__x86_64__) || defined(__i386__)
 // The row is computed at extended precision, rounding to nearest, whatever the caller set, and
 // the caller's setting comes back afterwards.
 TEST(RowKernel, CallersPrecisionControlNeitherChangesTheRowNorIsLost) {
@@ -100,6 +105,22 @@ TEST(RowKernel, CallersPrecisionControlNeitherChangesTheRowNorIsLost) {
   _FPU_SETCW(saved);
   EXPECT_TRUE(complete);
   EXPECT_EQ(after, doubleTowardZero);
+  EXPECT_EQ(colours, expected);
+}
+
+#endif
+
+// The same for the rounding of doubles (MXCSR on x86, FPCR on arm64): the caller's rounding toward
+// zero neither changes the row nor is lost.
+TEST(RowKernel, CallersRoundingModeNeitherChangesTheRowNorIsLost) {
+  const RowColours expected = perPointRow(kBoundaryZoom, 100);
+  ASSERT_EQ(std::fesetround(FE_TOWARDZERO), 0);
+  RowColours colours{};
+  const bool complete = escapeRowColours(rowWindow(kBoundaryZoom), 349 - 100, colours);
+  const int after = std::fegetround();
+  std::fesetround(FE_TONEAREST);
+  EXPECT_TRUE(complete);
+  EXPECT_EQ(after, FE_TOWARDZERO);
   EXPECT_EQ(colours, expected);
 }
 

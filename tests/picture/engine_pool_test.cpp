@@ -25,7 +25,6 @@ void expectRowsOfWindow(RowEngine& engine, const TestWindow& w, int firstRow) {
 class RowPoolThreaded : public ::testing::Test {
  protected:
   RowPool pool;
-  const RowPoolInUse use{pool};
 
   int rowPoolThreads() const { return pool.threads(); }
   long rowPoolThreadsStarted() const { return pool.threadsStarted(); }
@@ -35,7 +34,7 @@ class RowPoolThreaded : public ::testing::Test {
 TEST_F(RowPoolThreaded, StartsAtTheFirstEngineThatNeedsItAndIsReused) {
   ASSERT_EQ(rowPoolThreads(), 0);
   {
-    RowEngine alone(rowWindow(kDefaultWindow), 340, 1);
+    RowEngine alone(pool, rowWindow(kDefaultWindow), 340, 1);
     expectRowsOfWindow(alone, kDefaultWindow, 340);
   }
   EXPECT_EQ(rowPoolThreads(), 0);
@@ -44,7 +43,7 @@ TEST_F(RowPoolThreaded, StartsAtTheFirstEngineThatNeedsItAndIsReused) {
   for (int engineNumber = 0; engineNumber < 3; ++engineNumber) {
     SCOPED_TRACE("engine " + std::to_string(engineNumber));
     {
-      RowEngine engine(rowWindow(kBoundaryZoom), 300, 5);
+      RowEngine engine(pool, rowWindow(kBoundaryZoom), 300, 5);
       EXPECT_EQ(engine.workerCount(), 4u);
       expectRowsOfWindow(engine, kBoundaryZoom, 300);
     }
@@ -67,7 +66,7 @@ TEST_F(RowPoolThreaded, AnotherThreadCountReplacesThePool) {
   for (const Case& c : cases) {
     SCOPED_TRACE("threads " + std::to_string(c.threads));
     {
-      RowEngine engine(rowWindow(kDefaultWindow), 320, c.threads);
+      RowEngine engine(pool, rowWindow(kDefaultWindow), 320, c.threads);
       expectRowsOfWindow(engine, kDefaultWindow, 320);
     }
     EXPECT_EQ(rowPoolThreads(), c.poolThreads);
@@ -77,7 +76,7 @@ TEST_F(RowPoolThreaded, AnotherThreadCountReplacesThePool) {
 
 TEST_F(RowPoolThreaded, ShutdownJoinsTheThreadsAndTheNextEngineStartsThemAgain) {
   {
-    RowEngine engine(rowWindow(kDefaultWindow), 0, 4);
+    RowEngine engine(pool, rowWindow(kDefaultWindow), 0, 4);
     EXPECT_EQ(engine.row(0), perPointRow(kDefaultWindow, 0));
   }
   ASSERT_EQ(rowPoolThreads(), 3);
@@ -86,7 +85,7 @@ TEST_F(RowPoolThreaded, ShutdownJoinsTheThreadsAndTheNextEngineStartsThemAgain) 
   rowPoolShutdown();  // a second time: nothing to do
   EXPECT_EQ(rowPoolThreads(), 0);
 
-  RowEngine engine(rowWindow(kBoundaryZoom), 200, 4);
+  RowEngine engine(pool, rowWindow(kBoundaryZoom), 200, 4);
   EXPECT_EQ(engine.workerCount(), 3u);
   EXPECT_EQ(rowPoolThreads(), 3);
   expectRowsOfWindow(engine, kBoundaryZoom, 200);
@@ -100,14 +99,14 @@ TEST_F(RowPoolThreaded, ShutdownJoinsTheThreadsAndTheNextEngineStartsThemAgain) 
 TEST_F(RowPoolThreaded, ShutdownWhileAnEngineHoldsThePoolCancelsItsWorkers) {
   const SlowRows slow;
   const TestWindow deep{"deep, largest limit", -0.3, 0.1, -0.2, 0.2, 32767};
-  RowEngine held(rowWindow(deep), 170, 5);
+  RowEngine held(pool, rowWindow(deep), 170, 5);
   ASSERT_EQ(held.workerCount(), 4u);
   rowPoolShutdown();
   EXPECT_EQ(rowPoolThreads(), 0);
   EXPECT_EQ(RowEngine::workersBusy(), 0);
   EXPECT_EQ(held.rowsFinished(), 0);
 
-  RowEngine engine(rowWindow(kBoundaryZoom), 100, 4);
+  RowEngine engine(pool, rowWindow(kBoundaryZoom), 100, 4);
   EXPECT_EQ(engine.workerCount(), 3u);
   EXPECT_EQ(engine.row(100), perPointRow(kBoundaryZoom, 100));
   rowPoolShutdown();
@@ -120,7 +119,7 @@ TEST_F(RowPoolThreaded, ShutdownFromAnotherThreadWhileRowsAreAwaitedLosesNoRow) 
   const TestWindow deep{"deep, limit 2000", -0.3, 0.1, -0.2, 0.2, 2000};
   for (int delayMicroseconds : {0, 500, 3000}) {
     SCOPED_TRACE("shutdown after " + std::to_string(delayMicroseconds) + " us");
-    RowEngine engine(rowWindow(deep), 340, 4);
+    RowEngine engine(pool, rowWindow(deep), 340, 4);
     ASSERT_EQ(engine.workerCount(), 3u);
     std::thread stopper([this, delayMicroseconds] {
       std::this_thread::sleep_for(std::chrono::microseconds(delayMicroseconds));
@@ -134,16 +133,16 @@ TEST_F(RowPoolThreaded, ShutdownFromAnotherThreadWhileRowsAreAwaitedLosesNoRow) 
 
 // The pool serves one engine at a time: an engine made while it is lent computes its rows alone.
 TEST_F(RowPoolThreaded, AnEngineMadeWhileThePoolIsLentComputesItsRowsAlone) {
-  RowEngine first(rowWindow(kDefaultWindow), 0, 4);
+  RowEngine first(pool, rowWindow(kDefaultWindow), 0, 4);
   ASSERT_EQ(first.workerCount(), 3u);
   {
-    RowEngine second(rowWindow(kBoundaryZoom), 330, 4);
+    RowEngine second(pool, rowWindow(kBoundaryZoom), 330, 4);
     EXPECT_EQ(second.workerCount(), 0u);
     expectRowsOfWindow(second, kBoundaryZoom, 330);
   }
   expectRowsOfWindow(first, kDefaultWindow, 0);
   first.stop();
-  RowEngine third(rowWindow(kDefaultWindow), 340, 4);
+  RowEngine third(pool, rowWindow(kDefaultWindow), 340, 4);
   EXPECT_EQ(third.workerCount(), 3u);
 }
 
@@ -169,7 +168,7 @@ TEST(RowPoolEndThreaded, TheOwnerEndingThePoolJoinsItsThreads) {
   EXPECT_EQ(held.rowsFinished(), 0);
 }
 
-// An engine made while no pool is in use starts workers of its own and ends them with itself.
+// An engine made without a pool starts workers of its own and ends them with itself.
 TEST(RowPoolEndThreaded, AnEngineWithoutAPoolInUseHasWorkersOfItsOwn) {
   RowEngine engine(rowWindow(kBoundaryZoom), 340, 4);
   EXPECT_EQ(engine.workerCount(), 3u);
@@ -184,11 +183,16 @@ TEST(RowPoolEndThreaded, RowsWithoutSharingMatchThePerPointKernel) {
   expectRowsOfWindow(engine, kBoundaryZoom, 0);
 }
 
-// Rendering passes on freshly booted machines: the pool follows each machine's thread count.
+// Rendering passes on freshly booted machines that lend the pool: it follows each machine's
+// thread count.
 class RowPoolPassThreaded : public RenderTest {
  protected:
+  void TearDown() override {
+    RenderTest::TearDown();
+    pc::boot({});  // no machine is left lending the pool, which ends with the fixture
+  }
+
   RowPool pool;
-  const RowPoolInUse use{pool};
 
   int rowPoolThreads() const { return pool.threads(); }
   long rowPoolThreadsStarted() const { return pool.threadsStarted(); }
@@ -196,7 +200,7 @@ class RowPoolPassThreaded : public RenderTest {
 
   // A fresh machine with `threads`, set up as the fixture sets up its own, showing window w.
   void bootWith(unsigned threads, const TestWindow& w) {
-    startRendering({.adapter = pc::AdapterKind::Ega, .threads = threads});
+    startRendering({.adapter = pc::AdapterKind::Ega, .threads = threads, .rowPool = &pool});
     picture.xMin = w.xMin;
     picture.xMax = w.xMax;
     picture.yMin = w.yMin;

@@ -3,16 +3,19 @@
 // (exact zeros, ties, subnormal and huge coordinates, |z| on the circle of radius 2, limits 0 to
 // 2), random points, and each fallback mode on its own. A kernel the processor lacks is skipped
 // with a message naming it.
-#include <fpu_control.h>
 #include <gtest/gtest.h>
-#include <xmmintrin.h>
 
+#include <cfenv>
 #include <cmath>
 #include <limits>
 #include <map>
 #include <random>
 #include <string>
 #include <vector>
+#if defined(__x86_64__)
+#include <fpu_control.h>
+#include <xmmintrin.h>
+#endif
 
 #include "engine_pictures.h"
 #include "picture/kernel_choice.h"
@@ -194,7 +197,7 @@ TEST_P(Kernel, EachFallbackModeOnItsOwnGivesThePerPointRows) {
       EXPECT_EQ(stats.mismatches, 0);
     }
   }
-  if (GetParam() != KernelKind::X87) {
+  if (GetParam() != KernelKind::X87 && GetParam() != KernelKind::Portable) {
     // The lanes took nearly every step of the default window themselves.
     stats = KernelStats{};
     for (int r : everyRow(25)) row(kDefaultWindow, r, false, FallbackMode::Check);
@@ -204,6 +207,7 @@ TEST_P(Kernel, EachFallbackModeOnItsOwnGivesThePerPointRows) {
   }
 }
 
+#if defined(__x86_64__)
 // The row is computed in the floating-point state the kernels need, whatever the caller set
 // (flush-to-zero, denormals-are-zero and rounding toward zero in MXCSR, double precision and
 // rounding toward zero in the x87 unit), and the caller's state comes back afterwards.
@@ -232,9 +236,36 @@ TEST_P(Kernel, CallersFloatingPointStateNeitherChangesTheRowNorIsLost) {
   EXPECT_EQ(a, referenceRow(kBoundaryZoom, 100));
   EXPECT_EQ(b, referenceRow(tiny, 175));
 }
+#else
+// The same elsewhere: rounding toward zero (and on arm64 flush-to-zero in FPCR) set by the caller
+// neither changes the row nor is lost.
+TEST_P(Kernel, CallersFloatingPointStateNeitherChangesTheRowNorIsLost) {
+  const TestWindow tiny{
+      "subnormal coordinates", -1000 * kSubnormal, 1000 * kSubnormal, 0.0, 350 * kSubnormal, 320};
+  std::fenv_t saved;
+  std::fegetenv(&saved);
+  std::fesetround(FE_TOWARDZERO);
+#if defined(__aarch64__)
+  std::uint64_t fpcr = 0;
+  asm volatile("mrs %0, fpcr" : "=r"(fpcr));
+  asm volatile("msr fpcr, %0" : : "r"(fpcr | (std::uint64_t{1} << 24)));  // FZ
+#endif
+  const RowColours a = row(kBoundaryZoom, 100, true);
+  const RowColours b = row(tiny, 175, false);
+  const int roundingAfter = std::fegetround();
+#if defined(__aarch64__)
+  std::uint64_t fpcrAfter = 0;
+  asm volatile("mrs %0, fpcr" : "=r"(fpcrAfter));
+  EXPECT_NE(fpcrAfter & (std::uint64_t{1} << 24), 0u);
+#endif
+  std::fesetenv(&saved);
+  EXPECT_EQ(roundingAfter, FE_TOWARDZERO);
+  EXPECT_EQ(a, referenceRow(kBoundaryZoom, 100));
+  EXPECT_EQ(b, referenceRow(tiny, 175));
+}
+#endif
 
-INSTANTIATE_TEST_SUITE_P(Kernels, Kernel,
-                         testing::Values(KernelKind::X87, KernelKind::Avx2, KernelKind::Avx512),
+INSTANTIATE_TEST_SUITE_P(Kernels, Kernel, testing::ValuesIn(allKernels()),
                          [](const testing::TestParamInfo<KernelKind>& info) {
                            return std::string(kernelName(info.param));
                          });

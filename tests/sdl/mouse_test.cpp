@@ -20,9 +20,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "frontend/common/key_script.h"
 #include "frontend/png/png_file.h"
 #include "sdl/x11_session.h"
 #include "support/child_process.h"
+#include "support/key_log.h"
 #include "support/test_binary.h"
 
 namespace {
@@ -66,10 +68,19 @@ class SdlMouse : public ::testing::Test {
                                         "square",
                                         "--keys",
                                         keys};
-    const std::map<std::string, std::string> env{
-        {"DISPLAY", server_.display()},    {"TROLLDYP_KEYLOG", "1"},
-        {"SDL_RENDER_DRIVER", "software"}, {"SDL_FRAMEBUFFER_ACCELERATION", "0"},
-        {"SDL_AUDIODRIVER", "dummy"},      {"LSAN_OPTIONS", kLeakSuppressions}};
+    const std::map<std::string, std::string> env{{"DISPLAY", server_.display()},
+                                                 {"TROLLDYP_LOG", "keys"},
+                                                 {"TROLLDYP_KEYLOG", ""},
+                                                 {"SDL_RENDER_DRIVER", "software"},
+                                                 {"SDL_FRAMEBUFFER_ACCELERATION", "0"},
+                                                 {"SDL_AUDIODRIVER", "dummy"},
+                                                 {"LSAN_OPTIONS", kLeakSuppressions}};
+    std::string error;
+    const auto tokens = frontend::parseKeyScript(keys, error);
+    EXPECT_TRUE(tokens) << error;
+    scriptKeys_ = 0;
+    for (const frontend::ScriptToken& t : tokens.value_or(std::vector<frontend::ScriptToken>{}))
+      if (t.kind == frontend::TokenKind::Keystroke) ++scriptKeys_;
     EXPECT_TRUE(child_.start({.argv = argv,
                               .directory = dir_,
                               .environment = env,
@@ -88,15 +99,10 @@ class SdlMouse : public ::testing::Test {
     return std::filesystem::exists(path(name));
   }
 
-  // Lines of the window's standard error that start with `prefix`, without it.
-  std::vector<std::string> logged(const std::string& prefix) {
-    std::vector<std::string> lines;
-    std::istringstream err(testsupport::readFile(path("err.txt")));
-    for (std::string line; std::getline(err, line);)
-      if (line.rfind(prefix, 0) == 0) lines.push_back(line.substr(prefix.size()));
-    return lines;
+  // The keystrokes stored after the key script's, which come first.
+  std::vector<std::string> keys() {
+    return testsupport::loggedKeystrokes(testsupport::readFile(path("err.txt")), scriptKeys_);
   }
-  std::vector<std::string> keys() { return logged("trolldyp: key "); }
 
   // Waits until the last logged keystroke is `last` and no more come for a moment.
   std::vector<std::string> keysEndingWith(const std::string& last,
@@ -182,6 +188,7 @@ class SdlMouse : public ::testing::Test {
   XServer server_;
   ChildProcess child_;
   std::string dir_;
+  std::size_t scriptKeys_ = 0;  // keystrokes of the running key script, first in the log
 };
 
 // The first pixel row of the text screen's bottom row, where the status screen shows the
@@ -203,7 +210,8 @@ TEST_F(SdlMouse, GesturesAreKeysThatAHeadlessRunRepeats) {
   ASSERT_TRUE(server_.xdotool({"click", "1"}));
   std::vector<std::string> typed = settledKeys();
   ASSERT_FALSE(typed.empty());
-  const std::vector<std::string> gestures = logged("trolldyp: gesture ");
+  const std::vector<std::string> gestures =
+      testsupport::loggedGestures(testsupport::readFile(path("err.txt")));
   ASSERT_FALSE(gestures.empty());
   EXPECT_EQ(gestures.front().rfind("click 500,80:", 0), 0u) << gestures.front();
   // Two notches towards the user: 2 × 5 steps larger; one away: 5 smaller.

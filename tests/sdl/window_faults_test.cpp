@@ -53,11 +53,7 @@ class WindowFaults : public sdltest::SdlWindow {
 
   // The lines of standard error that are not the key log.
   std::string errorLines() {
-    std::istringstream err(testsupport::readFile(path("err.txt")));
-    std::string lines;
-    for (std::string line; std::getline(err, line);)
-      if (line.rfind("trolldyp: key ", 0) != 0) lines += line + "\n";
-    return lines;
+    return testsupport::withoutKeyLog(testsupport::readFile(path("err.txt")));
   }
 };
 

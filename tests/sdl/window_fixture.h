@@ -28,11 +28,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "frontend/common/key_script.h"
 #include "frontend/png/png_file.h"
 #include "frontend/render/font.h"
 #include "platform/cp865.h"
 #include "sdl/x11_session.h"
 #include "support/child_process.h"
+#include "support/key_log.h"
 #include "support/test_binary.h"
 
 namespace sdltest {
@@ -111,28 +113,48 @@ class SdlWindow : public ::testing::Test {
 
   std::string path(const std::string& name) const { return dir_ + "/" + name; }
 
-  // Starts trolldyp with a window at scale 1 (raw pixels unless told) plus `args`, and waits for
-  // its window.
-  WindowInfo launch(std::vector<std::string> args, const std::string& aspect = "square") {
-    std::vector<std::string> argv{
-        testsupport::trolldypBinary(), "--display", "sdl", "--scale", "1", "--aspect", aspect};
+  // Starts trolldyp with a window at scale 1 (unless `args` names one; raw pixels unless told)
+  // plus `args`, and waits for
+  // its window. With `onTerminal` its standard output is a pseudo-terminal (terminalOutput()).
+  WindowInfo launch(std::vector<std::string> args, const std::string& aspect = "square",
+                    bool onTerminal = false) {
+    std::vector<std::string> argv{testsupport::trolldypBinary(), "--display", "sdl", "--aspect",
+                                  aspect};
+    if (std::find(args.begin(), args.end(), "--scale") == args.end())
+      argv.insert(argv.end(), {"--scale", "1"});
     std::map<std::string, std::string> env;
     argv.insert(argv.end(), args.begin(), args.end());
     env.emplace("DISPLAY", server_.display());
-    env.emplace("TROLLDYP_KEYLOG", "1");
+    env.emplace("TROLLDYP_LOG", "keys");
+    env.emplace("TROLLDYP_KEYLOG", "");
+    scriptKeystrokes_ = scriptKeystrokes(args);
     env.emplace("SDL_RENDER_DRIVER", "software");
     env.emplace("SDL_FRAMEBUFFER_ACCELERATION", "0");
     env.emplace("SDL_AUDIODRIVER", "dummy");
     env.emplace("LSAN_OPTIONS", "suppressions=" TROLLDYP_SOURCE_DIR "/tests/sdl/lsan-sdl.supp");
-    EXPECT_TRUE(child_.start({.argv = argv,
-                              .directory = dir_,
-                              .environment = env,
-                              .out = path("out.txt"),
-                              .err = path("err.txt")}));
+    EXPECT_TRUE(child_.start(
+        {.argv = argv,
+         .directory = dir_,
+         .environment = env,
+         .out = onTerminal ? "" : path("out.txt"),
+         .err = path("err.txt"),
+         .terminal = onTerminal ? std::optional(winsize{25, 80, 0, 0}) : std::nullopt}));
     const auto window = server_.waitForWindow("TROLLDYP", kStartTimeout);
     EXPECT_TRUE(window) << "no window; standard error: " << testsupport::readFile(path("err.txt"));
     if (window) server_.xdotool({"windowfocus", "--sync", std::to_string(window->id)});
     return window.value_or(WindowInfo{});
+  }
+
+  // What the run wrote to its terminal (launch with `onTerminal`), read once it has ended.
+  std::string terminalOutput() {
+    std::string seen;
+    char chunk[4096];
+    for (;;) {
+      const ssize_t n = ::read(child_.terminal(), chunk, sizeof chunk);
+      if (n <= 0) break;  // EIO once the child has closed the terminal
+      seen.append(chunk, static_cast<std::size_t>(n));
+    }
+    return seen;
   }
 
   // Waits until the window shows exactly the image; the number of differing pixels seen last.
@@ -165,13 +187,25 @@ class SdlWindow : public ::testing::Test {
     return title;
   }
 
-  // The keystroke words the window put into the keyboard buffer, as its key log says.
+  // The keystroke words the window put into the keyboard buffer, as the key log says: those
+  // stored after the key script's, which come first.
   std::vector<std::string> loggedKeys() {
-    std::vector<std::string> keys;
-    std::istringstream err(testsupport::readFile(path("err.txt")));
-    for (std::string line; std::getline(err, line);)
-      if (line.rfind("trolldyp: key ", 0) == 0) keys.push_back(line.substr(14));
-    return keys;
+    return testsupport::loggedKeystrokes(testsupport::readFile(path("err.txt")), scriptKeystrokes_);
+  }
+
+  // The keystrokes that the script among `args` (--keys) types.
+  static std::size_t scriptKeystrokes(const std::vector<std::string>& args) {
+    std::size_t count = 0;
+    for (std::size_t i = 0; i + 1 < args.size(); ++i) {
+      if (args[i] != "--keys") continue;
+      std::string error;
+      const auto tokens = frontend::parseKeyScript(args[i + 1], error);
+      EXPECT_TRUE(tokens) << error;
+      if (tokens)
+        for (const frontend::ScriptToken& t : *tokens)
+          if (t.kind == frontend::TokenKind::Keystroke) ++count;
+    }
+    return count;
   }
 
   std::vector<std::string> loggedKeysAfterWaiting(
@@ -261,6 +295,7 @@ class SdlWindow : public ::testing::Test {
   XServer server_;
   testsupport::ChildProcess child_;
   std::string dir_;
+  std::size_t scriptKeystrokes_ = 0;  // keystrokes of the running key script, first in the log
 };
 
 }  // namespace sdltest

@@ -216,31 +216,100 @@ TEST_F(SdlWindow, F12WritesTheScreenUnderTheFirstFreeName) {
   EXPECT_EQ(closeAtOnce(window), 0);
 }
 
+// At 4:3 F12 writes what the window shows: the 640 × 350 picture as 640 × 480, each row the
+// picture's row under its centre, every pixel one of the picture's own colours.
+TEST_F(SdlWindow, F12AtFourToThreeWritesThePictureAsTheWindowShowsIt) {
+  const WindowInfo window = launch({"--keys", "{Esc}V{snap snap.png}"}, "4:3");
+  const render::Frame snap = readPicture("snap.png");  // the zoom window waits for a key now
+  ASSERT_EQ(snap.width, 640);
+  ASSERT_EQ(snap.height, 350);
+  const std::vector<std::string> keysBefore = loggedKeys();
+  server_.xdotool({"key", "F12"});
+  const std::string note = "TROLLDYP - skjermbildet er lagret som TROLLDYP-000.PNG";
+  EXPECT_EQ(titleAfterWaiting(window, note), note);
+  const render::Frame shot = readPicture("TROLLDYP-000.PNG");
+  ASSERT_EQ(shot.width, 640);
+  ASSERT_EQ(shot.height, 480);
+  for (int y = 0; y < shot.height; ++y) {
+    const int source = (2 * y + 1) * 350 / 960;
+    for (int x = 0; x < shot.width; ++x)
+      ASSERT_EQ(shot.at(x, y), snap.at(x, source)) << x << "," << y;
+  }
+  EXPECT_EQ(loggedKeys(), keysBefore) << "F12 never reaches the program";
+  // Out of the zoom window, quit, and no save.
+  for (const char* key : {"Escape", "a", "n"}) server_.xdotool({"key", key});
+  EXPECT_EQ(child_.wait(kReactTimeout), 0);
+}
+
+// Closed from a shell, the window leaves the terminal alone: the final text screen goes to
+// standard output only where it is no terminal (as out.txt in the other tests).
+TEST_F(SdlWindow, AClosedWindowWritesNoScreenIntoTheTerminal) {
+  const WindowInfo window = launch({"--keys", "{dump ready.json}"}, "square", true);
+  ASSERT_EQ(blinkingCellsAfterWaiting("ready.json").size(), 25u);  // the about box shows
+  EXPECT_EQ(closeAtOnce(window), 0);
+  const std::string shown = terminalOutput();
+  EXPECT_EQ(shown.find("TROLLDYP"), std::string::npos) << shown;
+}
+
+// The screen is 1024 × 768: --scale 4 at 4:3 (2560 × 1920) does not fit, and the window says what
+// it uses instead.
+TEST_F(SdlWindow, AScaleThatDoesNotFitSaysWhatItUses) {
+  const WindowInfo window = launch({"--scale", "4"}, "4:3");
+  EXPECT_EQ(window.width, 640);
+  EXPECT_EQ(window.height, 480);
+  EXPECT_EQ(closeAtOnce(window), 0);
+  std::vector<std::string> ours;  // the sanitizers may add their own report
+  std::istringstream err(testsupport::readFile(path("err.txt")));
+  for (std::string line; std::getline(err, line);)
+    if (line.rfind("trolldyp: ", 0) == 0) ours.push_back(line);
+  EXPECT_EQ(ours, (std::vector<std::string>{"trolldyp: --scale 4 does not fit the screen "
+                                            "(1024x768 usable); using --scale 1"}));
+}
+
 TEST(SdlWithoutDisplay, AutoAndSdlFailWithAClearMessage) {
   char pattern[] = "/tmp/trolldyp-nodisplay-XXXXXX";
   ASSERT_NE(mkdtemp(pattern), nullptr);
   const std::string dir = pattern;
   struct Case {
-    const char* display;
-    const char* message;
+    const char* display;  // --display
+    const char* x11;      // DISPLAY
+    const char* message;  // the line of our own, exactly; or its start, with `prefix`
+    bool prefix;
   };
-  for (const Case c :
-       {Case{"auto", "trolldyp: no display can be opened"}, Case{"sdl", "trolldyp: "}}) {
+  for (const Case c : {
+           Case{"auto", "", "trolldyp: no display can be opened", true},
+           Case{"sdl", "",
+                "trolldyp: cannot open a display: neither DISPLAY nor WAYLAND_DISPLAY is set",
+                false},
+           Case{"sdl", ":987", "trolldyp: cannot open the display \":987\"", false},
+           Case{"auto", ":987",
+                "trolldyp: no display can be opened (cannot open the display "
+                "\":987\"), and --display terminal needs",
+                true},
+       }) {
+    SCOPED_TRACE(std::string(c.display) + " " + c.x11);
     ChildProcess child;
-    ASSERT_TRUE(child.start(
-        {.argv = {testsupport::trolldypBinary(), "--display", c.display},
-         .directory = dir,
-         .environment = {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", ""}},
-         .out = dir + "/out.txt",
-         .err = dir + "/err.txt"}));
-    EXPECT_EQ(child.wait(kStartTimeout), 2) << c.display;
+    ASSERT_TRUE(child.start({.argv = {testsupport::trolldypBinary(), "--display", c.display},
+                             .directory = dir,
+                             .environment = {{"DISPLAY", c.x11},
+                                             {"WAYLAND_DISPLAY", ""},
+                                             {"SDL_VIDEODRIVER", ""},
+                                             {"LSAN_OPTIONS", "suppressions=" TROLLDYP_SOURCE_DIR
+                                                              "/tests/sdl/lsan-sdl.supp"}},
+                             .out = dir + "/out.txt",
+                             .err = dir + "/err.txt"}));
+    EXPECT_EQ(child.wait(kStartTimeout), 2);
     // One line of our own (the desktop libraries that SDL tries may add their own complaints).
     std::vector<std::string> ours;
     std::istringstream err(testsupport::readFile(dir + "/err.txt"));
     for (std::string line; std::getline(err, line);)
       if (line.rfind("trolldyp: ", 0) == 0) ours.push_back(line);
-    ASSERT_EQ(ours.size(), 1u) << c.display;
-    EXPECT_EQ(ours[0].rfind(c.message, 0), 0u) << ours[0];
+    ASSERT_EQ(ours.size(), 1u);
+    if (c.prefix) {
+      EXPECT_EQ(ours[0].rfind(c.message, 0), 0u) << ours[0];
+    } else {
+      EXPECT_EQ(ours[0], c.message);
+    }
     if (std::string(c.display) == "auto") {
       EXPECT_NE(ours[0].find("--display none"), std::string::npos) << ours[0];
     }

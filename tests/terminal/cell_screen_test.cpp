@@ -94,6 +94,33 @@ TEST_F(CellScreen, BlinkingCharactersHideInTheirPhase) {
   EXPECT_EQ(hidden.background, (render::Rgb{0x00, 0x00, 0xAA}));
 }
 
+// The notice fits the row it has: the long wording from 60 columns on, below that the longest
+// shorter one that fits, the shortest cut at the edge.
+TEST_F(CellScreen, TheTooSmallNoticeFitsTheWidthItHas) {
+  const struct {
+    int width;
+    const char32_t* row;
+  } cases[] = {
+      {80, U"Terminalvinduet er for lite: TROLLDYP trenger 80 × 25 tegn"},
+      {60, U"Terminalvinduet er for lite: TROLLDYP trenger 80 × 25 tegn"},
+      {59, U"For lite vindu: trenger 80 × 25 tegn"},
+      {36, U"For lite vindu: trenger 80 × 25 tegn"},
+      {35, U"For lite: 80 × 25"},
+      {17, U"For lite: 80 × 25"},
+      {16, U"80×25"},
+      {3, U"80×"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.width);
+    const Grid grid = textGrid(pc::machine(), c.width, 20, true);
+    std::u32string lastRow;
+    for (int column = 0; column < c.width; ++column) lastRow += grid.at(column, 19).glyph;
+    const std::u32string expected = c.row;
+    EXPECT_TRUE(lastRow.rfind(expected, 0) == 0);
+    EXPECT_EQ(lastRow.find_first_not_of(U' ', expected.size()), std::u32string::npos);
+  }
+}
+
 TEST_F(CellScreen, ATerminalTooSmallShowsTheTopLeftAndTheNotice) {
   put(59, 18, 'Q', 0x07);
   put(60, 18, 'R', 0x07);

@@ -102,6 +102,7 @@ bool PtyTerminal::launch(const std::vector<std::string>& args, const std::filesy
                        {"TERM", "xterm-256color"},
                        {"COLORTERM", "truecolor"},
                        {"TROLLDYP_KEYLOG", ""},
+                       {"TROLLDYP_LOG", ""},
                        {"TROLLDYP_TERMINAL_GRAPHICS", ""}};
   for (const auto& [name, value] : environment) setup.environment[name] = value;
   setup.terminal = winsize{};

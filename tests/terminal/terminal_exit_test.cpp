@@ -1,6 +1,7 @@
 // Every way out gives the terminal back as it was: the emulator leaves the alternate screen with
 // the cursor shown, the keypad and title restored, the pty's settings (echo, line editing,
-// signals) those from before, and then the final text screen's lines are written as usual.
+// signals) those from before. Standard output is the terminal, so the final text screen's lines
+// follow only after a start-up failure, whose message would otherwise be lost.
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -48,19 +49,20 @@ TEST_F(TerminalExit, EveryWayOutRestoresTheTerminal) {
     std::vector<std::string> args;
     int signal;  // sent once the screen is still; 0: none
     int exitCode;
-    const char* finalText;  // in the lines written after leaving the alternate screen
+    const char* finalText;  // the lines written after leaving the alternate screen hold it; for
+                            // nullptr they hold no line of the screen
   };
   const Case cases[] = {
-      {"quit", {"--keys", "{Esc}A"}, 0, 0, ""},
+      {"quit", {"--keys", "{Esc}A"}, 0, 0, nullptr},
       {"start-up failure", {"--memory", "100"}, 0, 255, "For lite minne tilgjengelig"},
-      {"SIGINT", {}, SIGINT, 128 + SIGINT, "TROLLDYP v2.01"},
-      {"SIGTERM", {}, SIGTERM, 128 + SIGTERM, "TROLLDYP v2.01"},
-      {"SIGHUP", {}, SIGHUP, 128 + SIGHUP, "TROLLDYP v2.01"},
-      {"SIGQUIT", {}, SIGQUIT, 128 + SIGQUIT, "TROLLDYP v2.01"},
+      {"SIGINT", {}, SIGINT, 128 + SIGINT, nullptr},
+      {"SIGTERM", {}, SIGTERM, 128 + SIGTERM, nullptr},
+      {"SIGHUP", {}, SIGHUP, 128 + SIGHUP, nullptr},
+      {"SIGQUIT", {}, SIGQUIT, 128 + SIGQUIT, nullptr},
       // A fault: the handler restores the terminal, then the signal ends the process.
-      {"SIGSEGV", {}, SIGSEGV, 128 + SIGSEGV, ""},
+      {"SIGSEGV", {}, SIGSEGV, 128 + SIGSEGV, nullptr},
       // What an uncaught exception comes to (std::terminate, then abort).
-      {"SIGABRT", {}, SIGABRT, 128 + SIGABRT, ""},
+      {"SIGABRT", {}, SIGABRT, 128 + SIGABRT, nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -76,8 +78,12 @@ TEST_F(TerminalExit, EveryWayOutRestoresTheTerminal) {
     }
     EXPECT_EQ(terminal.wait(), c.exitCode) << readFile(path("stderr.txt"));
     expectGivenBack(terminal);
-    EXPECT_NE(afterLeaving(terminal.output()).find(c.finalText), std::string::npos)
-        << afterLeaving(terminal.output());
+    const std::string after = afterLeaving(terminal.output());
+    if (c.finalText) {
+      EXPECT_NE(after.find(c.finalText), std::string::npos) << after;
+    } else {
+      EXPECT_EQ(after.find("TROLLDYP"), std::string::npos) << after;
+    }
   }
 }
 

@@ -1,10 +1,9 @@
 // Keys typed into the terminal reach the PC as the keystrokes of its keyboard: each key of a table
 // is sent as the terminal emulator encodes it (or as the bytes another terminal sends), and the
-// keyboard log (TROLLDYP_KEYLOG=1) shows what entered the keyboard buffer.
+// keyboard log (TROLLDYP_LOG=keys) shows what entered the keyboard buffer.
 #include <gtest/gtest.h>
 
-#include <sstream>
-
+#include "support/key_log.h"
 #include "terminal/terminal_support.h"
 
 namespace termtest {
@@ -29,11 +28,7 @@ std::function<void(PtyTerminal&)> bytes(std::string b) {
 }
 
 std::vector<std::string> loggedKeys(const std::string& log) {
-  std::vector<std::string> keys;
-  std::istringstream in(log);
-  for (std::string line; std::getline(in, line);)
-    if (line.rfind("trolldyp: key ", 0) == 0) keys.push_back(line.substr(14));
-  return keys;
+  return testsupport::loggedKeystrokes(log);
 }
 
 // Every key here leaves the program in its main menu (or a box over it that the next key
@@ -96,7 +91,7 @@ TEST_F(TerminalKeys, ATableOfKeysArrivesAsThePcsKeystrokes) {
       {"F12 toggles Scroll Lock, no keystroke", key(VTermKey(VTERM_KEY_FUNCTION(12))), {}},
   };
   PtyTerminal terminal(25, 80);
-  ASSERT_TRUE(terminal.start({"--display", "terminal"}, folder_, {{"TROLLDYP_KEYLOG", "1"}}));
+  ASSERT_TRUE(terminal.start({"--display", "terminal"}, folder_, {{"TROLLDYP_LOG", "keys"}}));
   ASSERT_TRUE(terminal.pumpUntil(
       [&] { return terminal.rowText(0).find("TROLLDYP") != std::string::npos; }));
   std::vector<std::string> expected;

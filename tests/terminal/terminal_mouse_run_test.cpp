@@ -3,8 +3,7 @@
 // screen.
 #include <gtest/gtest.h>
 
-#include <sstream>
-
+#include "support/key_log.h"
 #include "terminal/terminal_support.h"
 
 namespace termtest {
@@ -16,7 +15,7 @@ TEST_F(TerminalMouseRun, GesturesAreKeysThatAHeadlessRunRepeats) {
   const std::string firstRowOnly = "{Esc}V{poll 1}{Esc}";
   PtyTerminal terminal(25, 80);
   startAndWaitFor(terminal, firstRowOnly + "{dump zoom.json}", "zoom.json",
-                  {{"TROLLDYP_KEYLOG", "1"}});
+                  {{"TROLLDYP_LOG", "keys"}});
   EXPECT_NE(terminal.output().find("\x1b[?1006h"), std::string::npos) << "mouse reporting is on";
   // A click, a notch of the wheel towards the user, a double click on another cell; "N" to the
   // question before the unsaved picture is replaced.
@@ -30,20 +29,19 @@ TEST_F(TerminalMouseRun, GesturesAreKeysThatAHeadlessRunRepeats) {
   ASSERT_TRUE(terminal.pumpUntil(
       [&] { return terminal.rowText(18).find("Maks iterasjoner") != std::string::npos; }));
 
-  std::vector<std::string> gestures;
+  // The log's keystrokes after the script's three.
+  const std::string log = readFile(path("stderr.txt"));
   std::string replayed = firstRowOnly;
-  std::istringstream log(readFile(path("stderr.txt")));
-  for (std::string line; std::getline(log, line);) {
-    if (line.rfind("trolldyp: key ", 0) == 0) replayed += "{key " + line.substr(14) + "}";
-    if (line.rfind("trolldyp: gesture ", 0) == 0) gestures.push_back(line.substr(18));
-  }
+  for (const std::string& key : testsupport::loggedKeystrokes(log, 3))
+    replayed += "{key " + key + "}";
+  const std::vector<std::string> gestures = testsupport::loggedGestures(log);
   // The double click's first press came with its second one: the second replaced it before any
   // of its keys was handed over.
   ASSERT_EQ(gestures.size(), 3u) << readFile(path("stderr.txt"));
   EXPECT_EQ(gestures[0].rfind("click ", 0), 0u) << gestures[0];
-  EXPECT_EQ(gestures[1].rfind("wheel -1: 0d2b 0d2b 0d2b 0d2b 0d2b", 0), 0u) << gestures[1];
+  EXPECT_EQ(gestures[1].rfind("wheel -1: 0D2Bh 0D2Bh 0D2Bh 0D2Bh 0D2Bh", 0), 0u) << gestures[1];
   EXPECT_EQ(gestures[2].rfind("double click", 0), 0u) << gestures[2];
-  EXPECT_NE(gestures[2].find("1c0d"), std::string::npos) << gestures[2];
+  EXPECT_NE(gestures[2].find("1C0Dh"), std::string::npos) << gestures[2];
 
   PtyTerminal headless(25, 80);
   ASSERT_TRUE(

@@ -178,5 +178,65 @@ TEST_F(TerminalPicture, WithoutGraphicsThePictureIsDrawnInBlockSymbols) {
   EXPECT_FALSE(terminal.cursorVisible());
 }
 
+// Block symbols would lose the zoom window's corner marks (a few pixels of a cell): each corner
+// shows as a cell of its own in the mark's colour; the frame stays as it was.
+TEST(PictureCornerMarks, InBlockSymbolsEachCornerIsACellOfTheMarksColour) {
+  render::Frame frame;
+  frame.width = 640;
+  frame.height = 350;
+  frame.rgb.assign(640 * 350 * 3, 0);
+  for (std::size_t i = 2; i < frame.rgb.size(); i += 3) frame.rgb[i] = 0xAA;  // blue
+  const auto mark = [&](int x, int y) {  // a corner pixel, inverted: yellow
+    std::uint8_t* p = &frame.rgb[(std::size_t(y) * 640 + std::size_t(x)) * 3];
+    p[0] = 0xFF, p[1] = 0xFF, p[2] = 0x55;
+  };
+  for (int x : {100, 500})
+    for (int y : {50, 300}) mark(x, y);
+  const render::Frame before = frame;
+  frontend::terminal::PictureView view(frontend::terminal::GraphicsKind::Symbols,
+                                       frontend::terminal::ColourDepth::TrueColour, 0, 0);
+  const frontend::terminal::PictureGeometry g = frontend::terminal::pictureGeometry(
+      frontend::terminal::GraphicsKind::Symbols, {80, 25, 0, 0}, 0, 0);
+  std::string out;
+  // 65000: a mark of a rectangle that reaches beyond the right edge, never drawn.
+  view.show(frame, {80, 25, 0, 0}, out, frontend::terminal::CornerMarks{100, 65000, 50, 300});
+  for (int x : {100, 500})
+    for (int y : {50, 300}) {
+      const std::string cell = "\x1b[" + std::to_string(y * g.rows / 350 + 1) + ";" +
+                               std::to_string(x * g.columns / 640 + 1) +
+                               "H\x1b[0;48;2;255;255;85m ";
+      EXPECT_EQ(out.find(cell) != std::string::npos, x == 100) << x << "," << y;
+    }
+  EXPECT_TRUE(frame.rgb == before.rgb);
+  // Without marks (hidden, or no zoom window) no cell of their own: the same frame draws again,
+  // and only as the picture.
+  std::string plain;
+  view.show(frame, {80, 25, 0, 0}, plain);
+  EXPECT_FALSE(plain.empty());
+  EXPECT_EQ(plain.find("48;2;255;255;85m "), std::string::npos);
+}
+
+TEST_F(TerminalPicture, TheZoomWindowsCornersShowInBlockSymbols) {
+  PtyTerminal terminal(25, 80);
+  startAndWaitFor(terminal, "{Esc}V{dump z.json}", "z.json",
+                  {{"TROLLDYP_TERMINAL_GRAPHICS", "symbols"}});
+  terminal.pump(300);
+  const auto dump = readJson("z.json");
+  const frontend::terminal::PictureGeometry g = frontend::terminal::pictureGeometry(
+      frontend::terminal::GraphicsKind::Symbols, {80, 25, 0, 0}, 0, 0);
+  // The starting rectangle's corners (columns 309 and 329, rows 168 and 179): blank cells in the
+  // colour of the mark's corner pixel.
+  for (int x : {309, 329})
+    for (int y : {168, 179}) {
+      SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
+      const std::string row = dump["pixels"][std::size_t(y)];
+      const int index = std::stoi(row.substr(std::size_t(x), 1), nullptr, 16);
+      const unsigned colour = packed(render::egaColour(dump["palette"][std::size_t(index)]));
+      const EmulatorCell cell = terminal.cell(y * g.rows / 350, x * g.columns / 640);
+      EXPECT_EQ(cell.text, " ");
+      EXPECT_EQ(cell.background, colour) << std::hex << cell.background;
+    }
+}
+
 }  // namespace
 }  // namespace termtest

@@ -96,8 +96,15 @@ TEST_F(TerminalScreen, ASmallTerminalShowsTheTopLeftAndANoticeUntilItGrows) {
       << terminal.rowText(19);
   expectScreenEquals(terminal, dump, 19, 60);
 
+  // Narrower, a shorter wording.
+  terminal.resize(20, 40);
+  const std::string shorter = "For lite vindu: trenger 80 × 25 tegn";
+  EXPECT_TRUE(terminal.pumpUntil([&] { return terminal.rowText(19).rfind(shorter, 0) == 0; }))
+      << terminal.rowText(19);
+  expectScreenEquals(terminal, dump, 19, 40);
+
   terminal.resize(25, 80);
-  EXPECT_TRUE(terminal.pumpUntil([&] { return terminal.rowText(19).rfind(notice, 0) != 0; }));
+  EXPECT_TRUE(terminal.pumpUntil([&] { return terminal.rowText(19).rfind(shorter, 0) != 0; }));
   expectScreenEquals(terminal, dump);
 }
 

@@ -21,9 +21,9 @@ TEST_F(InfoConvert, InfoReportsTheHeaderOfASavedPicture) {
   std::vector<std::string> names;
   for (const auto& item : fields.items()) names.push_back(item.key());
   std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{"body", "error", "linesDone", "maxIter", "seconds",
-                                             "timeUsed", "valid", "version", "xMax", "xMin", "yMax",
-                                             "yMin"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"body", "error", "linesDone", "maxIter", "message",
+                                             "seconds", "timeUsed", "valid", "version", "xMax",
+                                             "xMin", "yMax", "yMin"}));
   EXPECT_EQ(fields["version"], 2);
   EXPECT_EQ(fields["xMin"].get<double>(), -2.11);
   EXPECT_EQ(fields["xMax"].get<double>(), 1.12);
@@ -36,6 +36,7 @@ TEST_F(InfoConvert, InfoReportsTheHeaderOfASavedPicture) {
   EXPECT_EQ(fields["body"], "lzw");
   EXPECT_EQ(fields["valid"], true);
   EXPECT_TRUE(fields["error"].is_null());
+  EXPECT_TRUE(fields["message"].is_null());
 
   const e2e::RunResult text = run({"info", path("TEST.TDP").string()});
   ASSERT_EQ(text.exitCode, 0) << text.err;
@@ -84,9 +85,9 @@ TEST_F(InfoConvert, InfoReadsBackTheExactWindowOfEveryFileVersion) {
   }
 }
 
-// Files that are not pictures, or whose body does not read: the program's own message, exit
-// code 1, and neither convert nor render --resume writes anything.
-TEST_F(InfoConvert, BadFilesAreReportedWithTheProgramsMessage) {
+// Files that are not pictures, or whose body does not read: an English line with the program's
+// own words in parentheses, exit code 1, and neither convert nor render --resume writes anything.
+TEST_F(InfoConvert, BadFilesAreReportedInEnglishWithTheProgramsWords) {
   savePicture(true);
   const Bytes good = file("TEST.TDP");
   Bytes cut(good.begin(), good.end() - 4);
@@ -100,47 +101,92 @@ TEST_F(InfoConvert, BadFilesAreReportedWithTheProgramsMessage) {
   const struct {
     const char* name;
     Bytes bytes;
-    const char* message;
+    const char* words;  // the program's
+    const char* english;
     bool fields;
   } cases[] = {
-      {"short.tdp", Bytes(good.begin(), good.begin() + 65), "Ulovlig filformat", false},
-      {"sign.tdp", signature, "Ulovlig filformat", false},
-      {"empty.tdp", Bytes{}, "Ulovlig filformat", false},
-      {"newer.tdp", newer, "Filen er laget av et nyere program.", true},
-      {"lines.tdp", lines, "Ulovlig antall linjer i datafil", true},
-      {"cut.tdp", cut, "Feil under lesing fra datafil", true},
+      {"short.tdp", Bytes(good.begin(), good.begin() + 65), "Ulovlig filformat",
+       "not a picture file", false},
+      {"sign.tdp", signature, "Ulovlig filformat", "not a picture file", false},
+      {"empty.tdp", Bytes{}, "Ulovlig filformat", "not a picture file", false},
+      {"newer.tdp", newer, "Filen er laget av et nyere program.",
+       "made by a newer version of the program", true},
+      {"lines.tdp", lines, "Ulovlig antall linjer i datafil",
+       "the number of rows done is not 0 to 350", true},
+      {"cut.tdp", cut, "Feil under lesing fra datafil",
+       "the picture's rows cannot be read (the file is damaged or cut short)", true},
   };
   std::filesystem::create_directory(path("sub dir"));
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string name = "sub dir/" + std::string(c.name);
+    const std::string line =
+        name + ": " + std::string(c.english) + " (\"" + std::string(c.words) + "\")";
     e2e::writeBytes(path(name), c.bytes);
     const e2e::RunResult text = run({"info", name});
     EXPECT_EQ(text.exitCode, 1);
-    EXPECT_EQ(text.err, "trolldyp: " + name + ": " + c.message + "\n");
+    EXPECT_EQ(text.err, "trolldyp: info: " + line + "\n");
     EXPECT_EQ(text.out.empty(), !c.fields) << text.out;
+    if (c.fields) {
+      EXPECT_NE(text.out.find("valid       no: " + line.substr(name.size() + 2)), std::string::npos)
+          << text.out;
+    }
 
     const e2e::RunResult json = run({"info", name, "--json"});
     EXPECT_EQ(json.exitCode, 1);
     const auto fields = nlohmann::json::parse(json.out);
     EXPECT_EQ(fields["valid"], false);
-    EXPECT_EQ(fields["error"], c.message);
+    EXPECT_EQ(fields["error"], c.words);
+    EXPECT_EQ(fields["message"], line);
     EXPECT_EQ(fields["version"].is_null(), !c.fields);
 
     e2e::writeBytes(path("old.png"), Bytes{'o', 'l', 'd'});
     const e2e::RunResult converted = run({"convert", name, "-o", "old.png"});
     EXPECT_EQ(converted.exitCode, 1);
-    EXPECT_EQ(converted.err, "trolldyp: " + name + ": " + c.message + "\n");
+    EXPECT_EQ(converted.err, "trolldyp: convert: " + line + "\n");
     EXPECT_EQ(file("old.png"), (Bytes{'o', 'l', 'd'}));
 
     // Resumed, the file is refused the same way and stays as it was.
     const e2e::RunResult resumed = run({"render", "--resume", name, "--threads", "2"});
     EXPECT_EQ(resumed.exitCode, 1);
-    EXPECT_EQ(resumed.err, "trolldyp: " + name + ": " + c.message + "\n");
+    EXPECT_EQ(resumed.err, "trolldyp: render: " + line + "\n");
     EXPECT_EQ(file(name), c.bytes);
   }
   EXPECT_EQ(e2e::folderNames(folder_),
             (std::vector<std::string>{"TEST.TDP", "g.json", "old.png", "sub dir"}));
+}
+
+// info --json answers every failure with its object, also those before any header is read: a
+// file that is missing or a folder (exit code 1), a bad command line (exit code 2).
+TEST_F(InfoConvert, InfoJsonAnswersEveryFailure) {
+  std::filesystem::create_directory(path("folder.tdp"));
+  const struct {
+    std::vector<std::string> args;
+    int code;
+    const char* message;
+  } cases[] = {
+      {{"info", "--json", "missing.tdp"}, 1, "cannot read missing.tdp: No such file or directory"},
+      {{"info", "folder.tdp", "--json"}, 1, "cannot read folder.tdp: it is a folder"},
+      {{"info", "--json"}, 2, "FILE.TDP is required: the picture file"},
+      {{"info", "--json", "a.tdp", "b.tdp"},
+       2,
+       "unexpected argument \"b.tdp\" (see trolldyp info --help)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    const e2e::RunResult r = run(c.args);
+    EXPECT_EQ(r.exitCode, c.code);
+    EXPECT_EQ(r.err, "trolldyp: info: " + std::string(c.message) + "\n");
+    const auto fields = nlohmann::json::parse(r.out, nullptr, false);
+    ASSERT_FALSE(fields.is_discarded()) << r.out;
+    EXPECT_EQ(fields.size(), 13u);
+    EXPECT_EQ(fields["valid"], false);
+    EXPECT_TRUE(fields["error"].is_null());  // the program has no words for these
+    EXPECT_EQ(fields["message"], c.message);
+    EXPECT_TRUE(fields["version"].is_null());
+  }
+  // Without --json the same failures print nothing on standard output.
+  EXPECT_EQ(run({"info", "missing.tdp"}).out, "");
 }
 
 TEST_F(InfoConvert, ConvertShowsTheRowsAsTheScreenDid) {

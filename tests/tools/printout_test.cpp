@@ -69,11 +69,13 @@ TEST_F(Printout, TheProgramsPrintoutHasADotForEveryBlackPixel) {
   EXPECT_EQ(frame->at(100, 100).r, 255);
   EXPECT_EQ(frame->at(2400, 3400).r, 255);
 
+#ifdef TROLLDYP_HAVE_PDF
   const e2e::RunResult pdf = run({"printout", "LPT1.PRN", "-o", "sheet.pdf", "--paper", "letter"});
   ASSERT_EQ(pdf.exitCode, 0) << pdf.err;
   const std::string text = e2e::readText(path("sheet.pdf"));
   EXPECT_EQ(text.rfind("%PDF-", 0), 0u);
   EXPECT_NE(text.find("/MediaBox [ 0 0 612 792 ]"), std::string::npos);
+#endif
 }
 
 // Densities, line spacings, text, and the positions they give.
@@ -109,8 +111,8 @@ TEST_F(Printout, CommandsMoveTheHeadByTheirRealDistances) {
   EXPECT_EQ(positions(printed.sheets[0].dots), positions(expected));
 }
 
-// FF ejects the sheet, and so does a line feed that leaves no room on it; the files are OUT.png,
-// OUT-2.png, ... or the pages of one PDF.
+// FF ejects the sheet, and so does a line feed that leaves no room on it; the files are
+// OUT-1.png, OUT-2.png, ... (OUT.png alone for one sheet) or the pages of one PDF.
 TEST_F(Printout, FormFeedsAndFullSheetsStartNewSheets) {
   Bytes stream = {0x1B, 'K', 1, 0, 0xFF, '\f', 0x1B, 'K', 1, 0, 0xFF, '\f', '\f'};
   // Then 66 lines of 1/6 inch: A4's 11.69 inches less the margins hold 67 of them.
@@ -130,11 +132,53 @@ TEST_F(Printout, FormFeedsAndFullSheetsStartNewSheets) {
   std::filesystem::create_directory(path("out"));
   ASSERT_EQ(run({"printout", "many.prn", "-o", "out/sheet.PNG", "--dpi", "50"}).exitCode, 0);
   EXPECT_EQ(e2e::folderNames(path("out")),
-            (std::vector<std::string>{"sheet-2.PNG", "sheet-3.PNG", "sheet-4.PNG", "sheet-5.PNG",
-                                      "sheet.PNG"}));
+            (std::vector<std::string>{"sheet-1.PNG", "sheet-2.PNG", "sheet-3.PNG", "sheet-4.PNG",
+                                      "sheet-5.PNG"}));
+#ifdef TROLLDYP_HAVE_PDF
   ASSERT_EQ(run({"printout", "many.prn", "-o", "out/sheets.pdf"}).exitCode, 0);
   const std::string pdf = e2e::readText(path("out/sheets.pdf"));
   EXPECT_NE(pdf.find("/Count 5"), std::string::npos);
+#endif
+}
+
+// The sheets' files sort in sheet order: numbered with as many digits as the last number; one
+// sheet keeps the name as given.
+TEST_F(Printout, SheetFilesSortInSheetOrder) {
+  EXPECT_EQ(tools::sheetPath("out/a.b/sheet", 3, 12), "out/a.b/sheet-03");
+  EXPECT_EQ(tools::sheetPath("sheet.png", 12, 12), "sheet-12.png");
+  EXPECT_EQ(tools::sheetPath("sheet.png", 7, 100), "sheet-007.png");
+  EXPECT_EQ(tools::sheetPath("sheet.png", 1, 1), "sheet.png");
+
+  Bytes stream;
+  for (int i = 0; i < 12; ++i) stream.insert(stream.end(), {0x1B, 'K', 1, 0, 0xFF, '\f'});
+  e2e::writeBytes(path("twelve.prn"), stream);
+  std::filesystem::create_directory(path("out"));
+  ASSERT_EQ(run({"printout", "twelve.prn", "-o", "out/p.png", "--dpi", "50"}).exitCode, 0);
+  std::vector<std::string> expected;
+  for (int i = 1; i <= 12; ++i)
+    expected.push_back((i < 10 ? "p-0" : "p-") + std::to_string(i) + ".png");
+  EXPECT_EQ(e2e::folderNames(path("out")), expected);  // sorted by name
+
+  e2e::writeBytes(path("one.prn"), Bytes{0x1B, 'K', 1, 0, 0xFF});
+  ASSERT_EQ(run({"printout", "one.prn", "-o", "one.png", "--dpi", "50"}).exitCode, 0);
+  EXPECT_TRUE(std::filesystem::exists(path("one.png")));
+}
+
+// A printer file without a single dot (empty, or only paper moves) prints nothing: a message,
+// exit code 1, no file.
+TEST_F(Printout, NothingToPrintWritesNothing) {
+  for (const Bytes& stream : {Bytes{}, Bytes{'\r', '\n', '\f', '\f'}}) {
+    SCOPED_TRACE(stream.size());
+    e2e::writeBytes(path("blank.prn"), stream);
+    for (const char* output : {"blank.png", "blank.pdf"}) {
+      const e2e::RunResult r = run({"printout", "blank.prn", "-o", output});
+      EXPECT_EQ(r.exitCode, 1);
+      EXPECT_EQ(r.err,
+                "trolldyp: printout: blank.prn: nothing to print (no dots in the printer file); "
+                "nothing written\n");
+    }
+    EXPECT_EQ(e2e::folderNames(folder_), (std::vector<std::string>{"blank.prn"}));
+  }
 }
 
 // Unknown sequences and cut-short graphics: a warning with the byte offset, the rest printed.
@@ -143,11 +187,12 @@ TEST_F(Printout, FaultsInTheStreamAreWarnedAboutAndTheRestPrinted) {
   e2e::writeBytes(path("bad.prn"), stream);
   const e2e::RunResult r = run({"printout", "bad.prn", "-o", "bad.png", "--dpi", "50"});
   EXPECT_EQ(r.exitCode, 0);
-  EXPECT_EQ(r.err,
-            "trolldyp: warning: bad.prn: unknown escape sequence ESC 'q' (1B 71) at byte offset 1 "
-            "ignored\n"
-            "trolldyp: warning: bad.prn: ESC 'L' (1B 4C) graphics at byte offset 8: 5 columns "
-            "announced, 2 in the stream\n");
+  EXPECT_EQ(
+      r.err,
+      "trolldyp: printout: warning: bad.prn: unknown escape sequence ESC 'q' (1B 71) at byte "
+      "offset 1 ignored\n"
+      "trolldyp: printout: warning: bad.prn: ESC 'L' (1B 4C) graphics at byte offset 8: 5 columns "
+      "announced, 2 in the stream\n");
   const tools::Printout printed = print(stream);
   ASSERT_EQ(printed.sheets.size(), 1u);
   EXPECT_EQ(printed.sheets[0].dots.size(), 3u);

@@ -7,6 +7,7 @@
 
 #include "support/child_process.h"
 #include "support/test_binary.h"
+#include "tools/progress.h"
 #include "tools/tools_support.h"
 
 namespace tooltest {
@@ -51,6 +52,28 @@ TEST_F(Progress, TheLineShowsOnATerminalOnly) {
       run({"render", "--threads", "2", "--size", "300x200", "-o", "r.png"});
   EXPECT_EQ(piped.exitCode, 0);
   EXPECT_EQ(piped.err, "");
+}
+
+// After --resume the rows of the file are no part of this run's pace: 10 rows in 2 s with 50 left
+// is 10 s to go, not the third of a second that counting the file's 290 rows would promise.
+TEST(ProgressPace, TheTimeLeftCountsOnlyThisRunsRows) {
+  EXPECT_DOUBLE_EQ(tools::secondsLeft(2.0, 300, 290, 350), 10.0);
+  EXPECT_DOUBLE_EQ(tools::secondsLeft(2.0, 300, 0, 350), 2.0 * 50 / 300);
+  EXPECT_DOUBLE_EQ(tools::secondsLeft(4.0, 350, 100, 350), 0.0);
+  EXPECT_LT(tools::secondsLeft(1.0, 290, 290, 350), 0);  // nothing done yet: unknown
+}
+
+TEST_F(Progress, AResumedPictureCountsOnFromItsRows) {
+  savePicture(true);
+  int code = -1;
+  const std::string shown =
+      onTerminal({"render", "--threads", "2", "--resume", "TEST.TDP", "-o", "R.TDP"}, code);
+  EXPECT_EQ(code, 0);
+  EXPECT_NE(shown.find("\rrows 350/350 100.0%"), std::string::npos) << shown;
+  // The count goes on from the file's one row.
+  const std::size_t first = shown.find("\rrows ");
+  ASSERT_NE(first, std::string::npos);
+  EXPECT_GE(std::stoi(shown.substr(first + 6)), 2) << shown;
 }
 
 }  // namespace

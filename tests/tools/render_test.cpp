@@ -45,22 +45,6 @@ void finishTool(Background& child) {
   child.maxRssKB = child.process.maxRssKB();
 }
 
-// True once the process catches SIGINT (bit 2 of the SigCgt mask in /proc).
-bool catchesInterrupt(pid_t pid) {
-  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-  std::string line;
-  while (std::getline(status, line))
-    if (line.rfind("SigCgt:", 0) == 0) return (std::stoull(line.substr(7), nullptr, 16) & 2) != 0;
-  return false;
-}
-
-void interruptSoon(pid_t pid) {
-  for (int i = 0; i < 2000 && !catchesInterrupt(pid); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  std::this_thread::sleep_for(std::chrono::milliseconds(150));
-  ::kill(pid, SIGINT);
-}
-
 class Render : public ToolRun {
  protected:
   // The file's bytes with timeUsed (offset 26, 4 bytes) set to 0.
@@ -221,8 +205,12 @@ TEST_F(Render, BadCommandLinesAreUsageFaultsAndWriteNothing) {
       {{"--threads", "0"}, "--threads"},
       {{"--colour"}, "--colour"},
       {{"-o", "out.jpg"}, ".png or .TDP"},
-      {{"--resume", "x.TDP", "--window", "1,2,3,4"}, "excludes"},
+      {{"--resume", "x.TDP", "--window", "1,2,3,4"},
+       "--window and --resume cannot be used together"},
       {{"--resume", "x.TDP", "-o", "x.png"}, ".TDP"},
+      // A picture file is the program's own 640 × 350 rows: it is never stretched.
+      {{"--aspect", "4:3", "-o", "p.TDP"}, "--aspect is for a PNG"},
+      {{"--aspect", "square", "-o", "p.tdp"}, "--aspect is for a PNG"},
   };
   for (const auto& c : cases) {
     std::vector<std::string> args = {"render"};
@@ -303,7 +291,9 @@ TEST_F(Render, AFailedWriteLeavesTheOlderFileUntouched) {
       {{"render", "--threads", "2", "--size", "900x700", "-o", "out.png"}, "out.png"},
       {{"convert", "P.TDP", "-o", "out.png", "--scale", "2"}, "out.png"},
       {{"printout", "LPT1.PRN", "-o", "out.png"}, "out.png"},
+#ifdef TROLLDYP_HAVE_PDF
       {{"printout", "LPT1.PRN", "-o", "out.pdf"}, "out.pdf"},
+#endif
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args[0] + " " + c.output);
@@ -315,11 +305,44 @@ TEST_F(Render, AFailedWriteLeavesTheOlderFileUntouched) {
     const std::string err = e2e::readText(path(".stderr"));
     std::filesystem::remove(path(".stderr"));
     EXPECT_EQ(child.exitCode, 1) << err;
-    EXPECT_EQ(err.rfind(std::string("trolldyp: cannot write ") + c.output, 0), 0u) << err;
+    EXPECT_EQ(err.rfind("trolldyp: " + c.args[0] + ": cannot write " + c.output, 0), 0u) << err;
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
     EXPECT_EQ(file(c.output), (Bytes{'o', 'l', 'd'}));
     EXPECT_EQ(e2e::folderNames(folder_), before);
     std::filesystem::remove(path(c.output));
+  }
+}
+
+// SIGTERM or SIGHUP while an output is written ends the tool by that signal, as it would anyway,
+// and the temporary file the output was being written to goes with it: the folder is as it was.
+TEST_F(Render, SigtermOrSighupWhileWritingLeavesNoTemporaryFile) {
+#ifdef TROLLDYP_EMULATED
+  // Under qemu-user the signal reaches the emulator, whose own handling of it leaves the guest's
+  // clean-up undone: a matter of the emulator, not of the processor.
+  GTEST_SKIP() << "signals are the emulator's under qemu-user";
+#endif
+  for (const int signal : {SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(signal);
+    e2e::writeBytes(path("slow.png"), Bytes{'o', 'l', 'd'});
+    Background child;
+    spawnTool(child, folder_,
+              {"render", "--window", "-0.7487,-0.7413,0.0998,0.1042", "--max-iter", "2500",
+               "--threads", "1", "-o", "slow.png"});
+    // The PNG is begun before its first row: its temporary file is there while rows are computed.
+    const auto writing = [&] {
+      for (const std::string& name : e2e::folderNames(folder_))
+        if (name.rfind(".trolldyp-", 0) == 0) return true;
+      return false;
+    };
+    for (int i = 0; i < 5000 && !writing(); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(writing());
+    ::kill(child.pid, signal);
+    finishTool(child);
+    EXPECT_EQ(child.exitCode, 128 + signal);
+    std::filesystem::remove(path(".stderr"));
+    EXPECT_EQ(e2e::folderNames(folder_), std::vector<std::string>{"slow.png"});
+    EXPECT_EQ(file("slow.png"), (Bytes{'o', 'l', 'd'}));
   }
 }
 
@@ -332,7 +355,8 @@ TEST_F(Render, LargeSizesStayInBoundedMemory) {
       {"render", "--size", "1000x32768", "--max-iter", "1", "--threads", "2", "-o", "tall.png"});
   finishTool(tall);
   ASSERT_EQ(tall.exitCode, 0) << e2e::readText(path(".stderr"));
-#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+  // (Not under a sanitizer or an emulator, whose own memory the figure includes.)
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__) && !defined(TROLLDYP_EMULATED)
   EXPECT_LT(tall.maxRssKB, 24 * 1024);
 #endif
   std::string error;

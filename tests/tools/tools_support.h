@@ -4,9 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/types.h>
+
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "e2e/run_trolldyp.h"
@@ -63,6 +69,23 @@ inline Indices packedIndices(const Bytes& packed, int height = kPictureRows) {
     rows[i / kRowBytes][(i % kRowBytes) * 2 + 1] = packed[i] & 0x0F;
   }
   return rows;
+}
+
+// True once the process catches SIGINT (bit 2 of the SigCgt mask in /proc).
+inline bool catchesInterrupt(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("SigCgt:", 0) == 0) return (std::stoull(line.substr(7), nullptr, 16) & 2) != 0;
+  return false;
+}
+
+// Ctrl-C a little after the tool has begun to catch it.
+inline void interruptSoon(pid_t pid) {
+  for (int i = 0; i < 2000 && !catchesInterrupt(pid); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  std::this_thread::sleep_for(std::chrono::milliseconds(150));
+  ::kill(pid, SIGINT);
 }
 
 class ToolRun : public e2e::TrolldypRun {

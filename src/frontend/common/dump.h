@@ -19,8 +19,9 @@ namespace frontend {
 // The dump of the current machine, its members in the order above.
 nlohmann::ordered_json machineDump();
 
-// Writes machineDump() to `path` (created or replaced). On failure returns false with a one-line
-// message naming the file.
+// Writes machineDump() to `path` (relative to the host folder of the machine's drive, or absolute),
+// created or replaced whole or not at all. On failure returns false with a one-line message naming
+// the file.
 bool writeDump(const std::string& path, std::string& error);
 
 }  // namespace frontend

@@ -1,12 +1,10 @@
 #include "frontend/common/typed_keys.h"
 
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <string>
 
 #include "platform/bios_data_area.h"
 #include "platform/bios_keyboard.h"
+#include "platform/diagnostics.h"
 #include "platform/program_view.h"
 
 namespace frontend {
@@ -15,14 +13,7 @@ namespace {
 // As many keys as the keyboard buffer holds.
 constexpr std::size_t kHeldKeys = 15;
 
-bool keyLogWanted() {
-  const char* log = std::getenv("TROLLDYP_KEYLOG");
-  return log && *log && std::strcmp(log, "0") != 0;
-}
-
 }  // namespace
-
-TypedKeys::TypedKeys() : logKeys_(keyLogWanted()) {}
 
 void TypedKeys::deliver(std::uint16_t keystroke, bool scriptTyping) {
   if (scriptTyping || !held_.empty()) {
@@ -41,16 +32,13 @@ void TypedKeys::releaseHeld(bool scriptTyping) {
 bool TypedKeys::handGestureKey(mouse::Gestures& gestures, bool scriptTyping) {
   if (scriptTyping || !held_.empty() || bios::keystrokesWaiting() > 0) return false;
   std::string planned;
+  const bool logged = (pc::loggedParts() & pc::kLogKeys) != 0;
   const auto key = gestures.next(pc::zoomView(), pc::choiceView(), bda::scrollLock(),
-                                 logKeys_ ? &planned : nullptr);
-  if (!planned.empty()) std::fprintf(stderr, "trolldyp: %s\n", planned.c_str());
+                                 logged ? &planned : nullptr);
+  if (!planned.empty()) TROLLDYP_LOG(pc::kLogKeys, "%s", planned.c_str());
   return key && store(*key);
 }
 
-bool TypedKeys::store(std::uint16_t keystroke) {
-  if (!bios::storeKeystroke(keystroke)) return false;
-  if (logKeys_) std::fprintf(stderr, "trolldyp: key %04x\n", keystroke);
-  return true;
-}
+bool TypedKeys::store(std::uint16_t keystroke) { return bios::storeKeystroke(keystroke); }
 
 }  // namespace frontend

@@ -3,7 +3,8 @@
 // A key typed while the key script still types, or while earlier typed keys wait, is held (as
 // many as the keyboard buffer holds) and handed over in order as the program takes keys; the keys
 // of a pointer gesture are handed one at a time, only when nothing else waits. With
-// TROLLDYP_KEYLOG=1 each keystroke stored and each gesture's planned keys go to standard error.
+// TROLLDYP_LOG=keys each gesture's planned keys go to the log, beside the keystrokes that the
+// keyboard buffer logs as it stores them.
 #pragma once
 
 #include <cstdint>
@@ -15,8 +16,6 @@ namespace frontend {
 
 class TypedKeys {
  public:
-  TypedKeys();
-
   // A key typed by the user; a full keyboard buffer drops it, as the PC's does.
   void deliver(std::uint16_t keystroke, bool scriptTyping);
   // Hands over the held keys the keyboard buffer has room for, once the script has finished.
@@ -29,7 +28,6 @@ class TypedKeys {
   bool store(std::uint16_t keystroke);
 
   std::deque<std::uint16_t> held_;
-  bool logKeys_;
 };
 
 }  // namespace frontend

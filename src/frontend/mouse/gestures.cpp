@@ -15,7 +15,7 @@ std::string keyList(const std::vector<std::uint16_t>& keys) {
   std::string text;
   char word[8];
   for (std::uint16_t key : keys) {
-    std::snprintf(word, sizeof word, " %04x", key);
+    std::snprintf(word, sizeof word, " %04Xh", key);
     text += word;
   }
   return text.empty() ? " (none)" : text;

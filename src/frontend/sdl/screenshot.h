@@ -1,5 +1,6 @@
-// Screenshots from the window: the screen as the monitor shows it, written as a PNG file into the
-// host folder of the machine's drive under the first free name TROLLDYP-000.PNG ..
+// Screenshots from the window: the screen as the user sees it (at 4:3, render/monitor_frame.h,
+// unless the window shows raw pixels with --aspect square), written as a PNG file into the host
+// folder of the machine's drive under the first free name TROLLDYP-000.PNG ..
 // TROLLDYP-999.PNG, whole or not at all (see host/whole_file.h). A name is taken only while it is
 // free, so an existing file is never overwritten.
 #pragma once

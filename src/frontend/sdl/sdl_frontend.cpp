@@ -14,6 +14,7 @@
 #include "frontend/common/interactive_frontend.h"
 #include "frontend/render/font.h"
 #include "frontend/render/frame.h"
+#include "frontend/render/monitor_frame.h"
 #include "frontend/sdl/bell.h"
 #include "frontend/sdl/close_question.h"
 #include "frontend/sdl/frame_worker.h"
@@ -45,14 +46,31 @@ constexpr milliseconds kPrinterNoteDuration{5000};
 // slow display is shown less often rather than slowing the computation.
 constexpr int kPresentTimeShare = 50;  // at most 1/50 of the time
 
+// An environment variable that is set and not empty.
+bool isSet(const char* name) {
+  const char* value = std::getenv(name);
+  return value && *value;
+}
+
 // The SDL video drivers that show a window to a person, in the order tried; SDL_VIDEODRIVER
 // overrides them. SDL's own fallbacks draw nowhere (offscreen, dummy), so that without a desktop
-// the window would silently stay unseen. Wayland is left out where no Wayland session can be:
-// its library then only complains on standard error.
+// the window would silently stay unseen. Wayland is left out where no Wayland session can be
+// (its variables unset or empty): its library then only complains on standard error.
 const char* desktopDrivers() {
-  const bool wayland = std::getenv("WAYLAND_DISPLAY") || std::getenv("WAYLAND_SOCKET") ||
-                       std::getenv("XDG_RUNTIME_DIR");
+  const bool wayland =
+      isSet("WAYLAND_DISPLAY") || isSet("WAYLAND_SOCKET") || isSet("XDG_RUNTIME_DIR");
   return wayland ? "x11,wayland,KMSDRM" : "x11,KMSDRM";
+}
+
+// The display that SDL could not open, named as the environment names it: the X display, else the
+// Wayland one, else that neither is set.
+std::string cannotOpenDisplay() {
+  if (isSet("DISPLAY"))
+    return std::string("cannot open the display \"") + std::getenv("DISPLAY") + "\"";
+  if (isSet("WAYLAND_DISPLAY"))
+    return std::string("cannot open the Wayland display \"") + std::getenv("WAYLAND_DISPLAY") +
+           "\"";
+  return "cannot open a display: neither DISPLAY nor WAYLAND_DISPLAY is set";
 }
 
 // Modifier keys alone (as in Alt+Tab to another window) are no key press.
@@ -148,7 +166,7 @@ bool SdlFrontend::start(std::string& error) {
   SDL_SetHint(SDL_HINT_VIDEODRIVER, desktopDrivers());
   tolerateX11Errors();
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    error = std::string("cannot open the display: ") + SDL_GetError();
+    error = cannotOpenDisplay();
     lacksDisplay_ = true;
     return false;
   }
@@ -158,6 +176,8 @@ bool SdlFrontend::start(std::string& error) {
     lacksDisplay_ = true;
     return false;
   }
+  if (!window_.scaleNote().empty())
+    std::fprintf(stderr, "trolldyp: %s\n", window_.scaleNote().c_str());
   refreshInterval_ =
       std::chrono::duration_cast<Clock::duration>(std::chrono::seconds(1)) / window_.refreshRate();
   worker_ = std::make_unique<FrameWorker>(fonts_);
@@ -293,6 +313,8 @@ void SdlFrontend::showNote(std::string note, Clock::duration duration) {
 void SdlFrontend::takeScreenshot() {
   render::Frame frame;
   render::renderFrame(pc::machine(), fonts_, render::Phase{}, frame);
+  // What the user sees: the monitor's 4:3 unless the window shows raw pixels.
+  if (!windowOptions_.squarePixels) frame = render::monitorFrame(frame);
   std::string error;
   if (const auto name = writeScreenshot(frame, error)) {
     showNote("skjermbildet er lagret som " + *name, kNoteDuration);

@@ -8,7 +8,8 @@
 // the window's keyboard takes over.
 //
 // Keys of the window itself: Scroll Lock toggles the BIOS flag (shown in the title), F12 writes
-// a screenshot TROLLDYP-NNN.PNG into the drive's folder, Alt+Enter and F11 toggle full
+// a screenshot TROLLDYP-NNN.PNG into the drive's folder (what the window shows: 640 × 480 for the
+// 640 × 350 screen at 4:3, the raw frame with --aspect square), Alt+Enter and F11 toggle full
 // screen. Closing the window ends the run with exit code 0; while the picture holds unsaved rows
 // it asks first, inside the window (close_question.h). After a run that ended with another code
 // the window shows the final screen until a key or a close. The title bar notes screenshots and
@@ -20,9 +21,9 @@
 // keystrokes of a gesture are handed to the keyboard buffer one at a time, whenever the program
 // waits for a key with the buffer empty.
 //
-// Environment: TROLLDYP_KEYLOG=1 writes every keystroke the window puts into the keyboard buffer
-// to standard error ("trolldyp: key 1e61"), to find out what a keyboard layout sends, and each
-// pointer gesture with its keystrokes ("trolldyp: gesture click 500,80: 8f00 …").
+// TROLLDYP_LOG=keys logs every keystroke stored in the keyboard buffer ("trolldyp: [keys]
+// keystroke 1E61h 'a' stored"), to find out what a keyboard layout sends, and each pointer
+// gesture with its keystrokes ("trolldyp: [keys] gesture click 500,80: 8F00h …").
 #pragma once
 
 #include <memory>

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <clocale>
+#include <string>
 
 namespace frontend::sdl {
 namespace {
@@ -21,10 +22,10 @@ Size windowSize(const WindowOptions& shape, int scale, int width, int height) {
   return {kMonitorWidth * scale, kMonitorHeight * scale};
 }
 
-// The scale asked for, or the largest smaller one whose window fits the desktop.
-int fittingScale(const WindowOptions& shape, int width, int height) {
+// The scale asked for, or the largest smaller one whose window fits the desktop (whose usable
+// size is then in `usable`).
+int fittingScale(const WindowOptions& shape, int width, int height, SDL_Rect& usable) {
   int scale = std::max(1, shape.scale);
-  SDL_Rect usable;
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return scale;
   while (scale > 1) {
     const Size size = windowSize(shape, scale, width, height);
@@ -40,7 +41,12 @@ Window::~Window() { close(); }
 
 bool Window::open(const WindowOptions& shape, int width, int height, std::string& error) {
   shape_ = shape;
-  shape_.scale = fittingScale(shape, width, height);
+  SDL_Rect usable{};
+  shape_.scale = fittingScale(shape, width, height, usable);
+  if (shape_.scale < shape.scale)
+    scaleNote_ = "--scale " + std::to_string(shape.scale) + " does not fit the screen (" +
+                 std::to_string(usable.w) + "x" + std::to_string(usable.h) +
+                 " usable); using --scale " + std::to_string(shape_.scale);
   const Size size = windowSize(shape_, shape_.scale, width, height);
   title_ = "TROLLDYP";
   window_ =

@@ -35,8 +35,11 @@ class Window {
   Window& operator=(const Window&) = delete;
   ~Window();
 
-  // Opens the window for frames of width × height. On failure returns false with a message.
+  // Opens the window for frames of width × height, at the scale asked for or the largest smaller
+  // one whose window fits the screen. On failure returns false with a message.
   bool open(const WindowOptions& shape, int width, int height, std::string& error);
+  // After open: what it says when the scale asked for did not fit (one line), else empty.
+  const std::string& scaleNote() const { return scaleNote_; }
   void close();
 
   // Shows a frame of 8-bit RGB triples, row after row.
@@ -80,6 +83,7 @@ class Window {
   int enlargedHeight_ = 0;
   bool haveFrame_ = false;
   std::string title_;
+  std::string scaleNote_;
 };
 
 }  // namespace frontend::sdl

@@ -22,11 +22,25 @@ std::uint8_t textByte(const pc::Machine& machine, std::uint16_t segment, std::ui
 
 void appendUtf8(std::string& out, char32_t c) { cp865::appendUtf8(out, c); }
 
+// The cells a UTF-8 text takes, one a character.
+int cellsOf(std::string_view text) {
+  int cells = 0;
+  for (std::size_t pos = 0; pos < text.size(); ++cells) cp865::decodeUtf8(text, pos);
+  return cells;
+}
+
 }  // namespace
 
-std::string tooSmallNotice(int columns, int rows) {
-  return "Terminalvinduet er for lite: TROLLDYP trenger " + std::to_string(columns) + " × " +
-         std::to_string(rows) + " tegn";
+std::string tooSmallNotice(int columns, int rows, int width) {
+  const std::string size = std::to_string(columns) + " × " + std::to_string(rows);
+  if (width >= kLongNoticeColumns)
+    return "Terminalvinduet er for lite: TROLLDYP trenger " + size + " tegn";
+  // Shorter wordings, longest first; the shortest is cut where even it does not fit.
+  const std::string shorter[] = {"For lite vindu: trenger " + size + " tegn", "For lite: " + size,
+                                 std::to_string(columns) + "×" + std::to_string(rows)};
+  for (const std::string& notice : shorter)
+    if (cellsOf(notice) <= width) return notice;
+  return shorter[2];
 }
 
 Grid blankGrid(int columns, int rows, std::string_view notice) {
@@ -74,7 +88,7 @@ Grid textGrid(const pc::Machine& machine, int columns, int rows, bool blinkVisib
                look.background, false, look.underline && !hidden};
     }
   }
-  if (tooSmall) putNotice(grid, tooSmallNotice(g.columns, g.rows));
+  if (tooSmall) putNotice(grid, tooSmallNotice(g.columns, g.rows, columns));
   return grid;
 }
 

@@ -49,8 +49,12 @@ struct TerminalCursor {
   bool operator==(const TerminalCursor&) const = default;
 };
 
-// The text a terminal too small for the mode shows in its last row.
-std::string tooSmallNotice(int columns, int rows);
+// The text a terminal too small for the mode (`columns` × `rows`) shows in its last row, which is
+// `width` cells wide: "Terminalvinduet er for lite: TROLLDYP trenger 80 × 25 tegn" from
+// kLongNoticeColumns on, below that the longest shorter wording that fits ("For lite vindu:
+// trenger 80 × 25 tegn", "For lite: 80 × 25", "80×25").
+inline constexpr int kLongNoticeColumns = 60;
+std::string tooSmallNotice(int columns, int rows, int width);
 
 // What a terminal of `columns` × `rows` cells should show of the machine's text screen, in the
 // given blink phase (blinking characters are drawn in their background colour while hidden).

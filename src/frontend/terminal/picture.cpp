@@ -127,10 +127,12 @@ PictureView::PictureView(GraphicsKind kind, ColourDepth depth, int cellWidth, in
 
 PictureView::~PictureView() = default;
 
-void PictureView::show(const render::Frame& frame, const tty::Size& size, std::string& out) {
+void PictureView::show(const render::Frame& frame, const tty::Size& size, std::string& out,
+                       const std::optional<CornerMarks>& marks) {
   if (frame.width == shown_.width && frame.height == shown_.height && frame.rgb == shown_.rgb &&
-      size.columns == shownSize_.columns && size.rows == shownSize_.rows)
+      size.columns == shownSize_.columns && size.rows == shownSize_.rows && marks == shownMarks_)
     return;
+  shownMarks_ = marks;
   const PictureGeometry g = pictureGeometry(kind_, size, cellWidth_, cellHeight_);
   if (kind_ == GraphicsKind::Sixel) {
     const std::vector<std::uint8_t> scaled = scaleNearest(frame, g.pixelWidth, g.pixelHeight);
@@ -173,6 +175,7 @@ void PictureView::show(const render::Frame& frame, const tty::Size& size, std::s
       text.remove_prefix(end + 1);
       ++row;
     }
+    if (marks) showCornerCells(frame, g, *marks, out);
     out += "\x1b[0m";
   } else {
     out.append(printed->str, printed->len);
@@ -180,6 +183,22 @@ void PictureView::show(const render::Frame& frame, const tty::Size& size, std::s
   g_string_free(printed, TRUE);
   shown_ = frame;
   shownSize_ = size;
+}
+
+void PictureView::showCornerCells(const render::Frame& frame, const PictureGeometry& g,
+                                  const CornerMarks& marks, std::string& out) const {
+  if (frame.width <= 0 || frame.height <= 0) return;
+  for (const int y : {marks.top, marks.bottom})
+    for (const int x : {marks.left, marks.right}) {
+      if (x < 0 || x >= frame.width || y < 0 || y >= frame.height) continue;
+      const int column = int(std::int64_t(x) * g.columns / frame.width);
+      const int row = int(std::int64_t(y) * g.rows / frame.height);
+      // The corner pixel is the mark's own: the picture's colour there, inverted.
+      std::string colour;
+      appendColour(colour, depth_, frame.at(x, y), true);
+      out += "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(column + 1) + "H\x1b[0;" +
+             colour + "m ";
+    }
 }
 
 }  // namespace frontend::terminal

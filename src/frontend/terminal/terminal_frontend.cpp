@@ -21,6 +21,7 @@
 #include "platform/bios_data_area.h"
 #include "platform/bios_keyboard.h"
 #include "platform/machine.h"
+#include "platform/program_view.h"
 
 namespace frontend::terminal {
 namespace {
@@ -32,6 +33,13 @@ constexpr Clock::duration kFrameInterval =
     std::chrono::duration_cast<Clock::duration>(std::chrono::seconds(1)) / kFramesPerSecond;
 constexpr Clock::duration kPictureInterval =
     std::chrono::duration_cast<Clock::duration>(std::chrono::seconds(1)) / kPicturesPerSecond;
+
+// The zoom window's corner marks while it shows them.
+std::optional<CornerMarks> cornerMarks() {
+  const std::optional<pc::ZoomView> zoom = pc::zoomView();
+  if (!zoom || !zoom->marksShown) return std::nullopt;
+  return CornerMarks{zoom->markLeft, zoom->markRight, zoom->markTop, zoom->markBottom};
+}
 
 class TerminalFrontend final : public InteractiveFrontend {
  public:
@@ -186,7 +194,7 @@ void TerminalFrontend::show(Clock::time_point now, bool waiting) {
     // (the zoom window) whenever it changed.
     if (waiting || now >= nextPicture_) {
       render::renderFrame(m, fonts_, render::Phase{}, frame_);
-      picture_->show(frame_, size_, out_);
+      picture_->show(frame_, size_, out_, cornerMarks());
       nextPicture_ = Clock::now() + kPictureInterval;
     }
   } else {

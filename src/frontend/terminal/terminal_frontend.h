@@ -15,9 +15,9 @@
 // a double click zooms, a right click leaves; in the menu and the file list a click chooses and a
 // double click loads. While the program runs the terminal's own selection needs Shift.
 //
-// Environment: TROLLDYP_KEYLOG=1 writes every keystroke put into the keyboard buffer to standard
-// error ("trolldyp: key 1e61"), and each mouse gesture with its keystrokes;
-// TROLLDYP_TERMINAL_GRAPHICS chooses the picture's kind.
+// Environment: TROLLDYP_TERMINAL_GRAPHICS chooses the picture's kind; TROLLDYP_LOG=keys logs every
+// keystroke stored in the keyboard buffer and each mouse gesture with its keystrokes (the manual's
+// rows in src/manual/ list every variable).
 #pragma once
 
 #include <memory>

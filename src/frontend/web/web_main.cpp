@@ -91,10 +91,6 @@ bool readArguments(int argc, char** argv, PageSettings& settings, std::string& e
 }  // namespace
 
 int main(int argc, char** argv) {
-  // The worker threads that compute picture rows ahead, kept from one rendering pass to the next.
-  RowPool rowPool;
-  const RowPoolInUse rowPoolInUse(rowPool);
-
   PageSettings settings;
   std::string error;
   if (!readArguments(argc, argv, settings, error)) {
@@ -108,6 +104,10 @@ int main(int argc, char** argv) {
     return exitcode::kUsage;
   }
 
+  // The worker threads that compute picture rows ahead, lent to the machine, kept from one
+  // rendering pass to the next.
+  RowPool rowPool;
+  settings.machine.rowPool = &rowPool;
   pc::boot(settings.machine);
   pc::attachHost(shown.get());
   int code = 0;

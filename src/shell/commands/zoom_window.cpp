@@ -91,6 +91,9 @@ void commitZoom(const ZoomedWindow& w) {
 struct LiveZoom {
   const ZoomState* zoom = nullptr;
   const PixelSteps* steps = nullptr;
+  // The rectangle whose corner marks are drawn, and whether they are in the picture now.
+  std::uint16_t markLeft = 0, markRight = 0, markTop = 0, markBottom = 0;
+  bool marksShown = false;
 
   bool operator==(const LiveZoom&) const = default;
 };
@@ -118,6 +121,11 @@ bool describeZoomWindow(pc::ZoomView& view) {
   view.xMax = picture.xMax;
   view.yMin = picture.yMin;
   view.yMax = picture.yMax;
+  view.markLeft = liveZoom.markLeft;
+  view.markRight = liveZoom.markRight;
+  view.markTop = liveZoom.markTop;
+  view.markBottom = liveZoom.markBottom;
+  view.marksShown = liveZoom.marksShown;
   return true;
 }
 
@@ -134,7 +142,13 @@ void runZoomWindow(const PixelSteps& frame, const std::uint8_t (&palette)[16]) {
     while (!stop) {
       const ScreenRect r = zoomScreenRect(z, frame);
       if (marks.hidden == 0) toggleCornerMarks(r);
+      liveZoom.markLeft = r.xl;
+      liveZoom.markRight = r.xr;
+      liveZoom.markTop = r.yt;
+      liveZoom.markBottom = r.yb;
+      liveZoom.marksShown = marks.hidden == 0;
       key = mapScrollLock(kbdGetKey());
+      liveZoom.marksShown = false;
       if (marks.hidden == 0) toggleCornerMarks(r);
       if (key == kKeyEnter || key == kKeyEsc) stop = 1;
       else actOnKey(key, z, marks, frame, palette);

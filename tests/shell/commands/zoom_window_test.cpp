@@ -25,6 +25,7 @@
 #include "platform/bios_keyboard.h"
 #include "platform/machine.h"
 #include "platform/memory.h"
+#include "platform/program_view.h"
 #include "screen/console.h"
 #include "screen/keyboard.h"
 #include "screen/screen.h"
@@ -317,14 +318,31 @@ TEST_F(ZoomWindow, CornerMarksInvertThePixelsAndHideShowsTheSameRectangle) {
         wrong += " (" + std::to_string(i % 640) + ", " + std::to_string(i / 640) + ")";
     EXPECT_EQ(wrong, "") << "pixels that differ";
   };
-  atWait([&] { expectMarks(marks); });
+  // The program's view tells a frontend where the marks are and whether they show.
+  auto expectView = [](int left, int right, int top, int bottom, bool shown) {
+    pc::ZoomView view;
+    ASSERT_TRUE(describeZoomWindow(view));
+    EXPECT_EQ(view.markLeft, left);
+    EXPECT_EQ(view.markRight, right);
+    EXPECT_EQ(view.markTop, top);
+    EXPECT_EQ(view.markBottom, bottom);
+    EXPECT_EQ(view.marksShown, shown);
+  };
+  atWait([&] {
+    expectMarks(marks);
+    expectView(309, 329, 168, 179, true);
+  });
   press({kHide});
-  atWait([&] { expectMarks({}); });
+  atWait([&] {
+    expectMarks({});
+    expectView(309, 329, 168, 179, false);
+  });
   press({kHideUpper});
   atWait([&] { expectMarks(marks); });
   // On the left edge half the rectangle lies off the screen: only its right marks are drawn.
   press({kHome});
   atWait([&] {
+    expectView(0x10000 - 9, 9, 168, 179, true);  // 16-bit, as the program draws them
     std::vector<Point> right;
     for (const Point& p : markPixels(-9, 9, 168, 179))
       if (p.x >= 0) right.push_back(p);
