@@ -4,8 +4,8 @@
 #      screens, dumps and files against the native binary's;
 #   2. the end-to-end tests' key scripts (build/default/test_e2e) run by the WebAssembly build
 #      under Node (scripts/trolldyp-node), but the few that need what only the native build has:
-#      the tools' version line, FIFOs, signals, the gzip-compressed fonts, a program started for
-#      the desktop folder.
+#      the tools, the version line's kernel, FIFOs, signals, the gzip-compressed fonts, a program
+#      started for the desktop folder.
 # With --bench: the benchmark instead (tests/web/bench.js).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -28,7 +28,7 @@ echo "test-web: the page in chromium"
 node --test --test-reporter=spec tests/web/page.test.js
 
 echo "test-web: the end-to-end key scripts, run by the WebAssembly build under Node"
-native_only='Cli.VersionIsPrintedWithTheKernel'
+native_only='Cli.VersionIsPrintedWithTheKernel:Cli.EachToolsHelpEndsWithTheToolsExitCodes'
 native_only+=':Faults.APictureFileGoneBetweenTheListAndTheLoadIsAnOpenFailure'
 native_only+=':Faults.MissingConsoleFontsEndTheRunBeforeItStarts'
 native_only+=':Faults.SigtermAndSighupWhileComputingEndTheRunCleanly'

@@ -20,7 +20,9 @@ namespace {
 class NoTerminal : public Frontend {
  public:
   bool start(std::string& error) override {
-    error = "this build has no terminal frontend; use --display none with --keys or --keys-file";
+    error =
+        "no display can be opened: this build has neither the window nor the terminal; use "
+        "--display none with --keys or --keys-file";
     return false;
   }
 };
