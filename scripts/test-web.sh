@@ -2,7 +2,9 @@
 # The web build's tests (make test-web), after make web and the native build:
 #   1. the page in Debian's chromium, driven by playwright-core (tests/web/page.test.js): its
 #      screens, dumps and files against the native binary's;
-#   2. the end-to-end tests' key scripts (build/default/test_e2e) run by the WebAssembly build
+#   2. the unit tests of the arithmetic and the picture (its kernels, simd128 among them),
+#      compiled to WebAssembly (build/web-build/trolldyp-node-tests.js) and run by Node;
+#   3. the end-to-end tests' key scripts (build/default/test_e2e) run by the WebAssembly build
 #      under Node (scripts/trolldyp-node), but the few that need what only the native build has:
 #      the tools, the version line's kernel, FIFOs, signals, the gzip-compressed fonts, a program
 #      started for the desktop folder.
@@ -26,6 +28,15 @@ fi
 
 echo "test-web: the page in chromium"
 node --test --test-reporter=spec tests/web/page.test.js
+
+echo "test-web: the arithmetic's and the picture's unit tests, compiled to WebAssembly, under Node"
+# Left to the native build: the threads (the Node build has none), the caller's rounding mode
+# (WebAssembly has only rounding to nearest), the kernels of other processors and the portable one
+# (the native tests check it, and it is the simd128 kernel's exact fallback, checked here).
+wasm_only='-*Threaded*:*Rounding*:*FloatingPointState*:Kernels/Kernel.*/portable'
+wasm_only+=':Kernels/Kernel.*/x87:Kernels/Kernel.*/avx2:Kernels/Kernel.*/avx512:Kernels/Kernel.*/neon'
+node --no-experimental-fetch --stack-size=4000 build/web-build/trolldyp-node-tests.js \
+  --gtest_brief=1 --gtest_filter="$wasm_only"
 
 echo "test-web: the end-to-end key scripts, run by the WebAssembly build under Node"
 native_only='Cli.VersionIsPrintedWithTheKernel:Cli.EachToolsHelpEndsWithTheToolsExitCodes'

@@ -260,6 +260,7 @@
     readFile: function (name) { return module ? TrolldypFiles.read(name) : null; },
     files: function () { return module ? TrolldypFiles.names() : []; },
     keepFiles: function () { return TrolldypFiles.keep(); },
+    fileSystem: function () { return module ? module.FS : null; },
     bringIn: function (name, bytes) {
       return TrolldypFiles.bringIn(name, bytes, function () { return true; });
     },

@@ -44,12 +44,14 @@ file(GLOB_RECURSE TROLLDYP_WEB_SOURCES CONFIGURE_DEPENDS
   src/screen/*.cpp src/ega/*.cpp src/forms/*.cpp src/files/*.cpp src/picture/*.cpp src/shell/*.cpp
   src/frontend/*.cpp)
 list(FILTER TROLLDYP_WEB_SOURCES EXCLUDE REGEX
-  "/frontend/(sdl|terminal|web|no_window)/|/frontend/png/png_file\\.cpp$|/picture/escape_vector_[a-z0-9]+\\.cpp$")
+  "/frontend/(sdl|terminal|web|no_window)/|/frontend/png/png_file\\.cpp$|/picture/escape_vector_(avx[0-9]*|neon)\\.cpp$")
 # Snapshots without libpng; the desktop folder's look-up without starting a program.
 list(APPEND TROLLDYP_WEB_SOURCES src/frontend/web/png_stored.cpp web/compat/posix_spawn.c)
 # Objects, not an archive: the functions the page calls are exported from files nothing else uses.
 add_library(trolldyp_wasm OBJECT ${TROLLDYP_WEB_SOURCES})
 target_include_directories(trolldyp_wasm PUBLIC src)
+# The vector kernel of WebAssembly SIMD (every browser since 2021 has it).
+set_source_files_properties(src/picture/escape_vector_simd128.cpp PROPERTIES COMPILE_OPTIONS -msimd128)
 
 # The page's frontend and its entry (frontend/web/web_main.cpp, without main.cpp's command line);
 # its printed sheets come from the tools' printer model, its title notes from the window's.
@@ -112,4 +114,30 @@ if(NOT TROLLDYP_WEB_THREADS)
   set_target_properties(trolldyp_node PROPERTIES OUTPUT_NAME trolldyp-node SUFFIX .js)
   target_link_options(trolldyp_node PRIVATE ${TROLLDYP_WEB_LINK} -sENVIRONMENT=node -sNODERAWFS=1
     -sEXIT_RUNTIME=1 --pre-js ${CMAKE_SOURCE_DIR}/web/node-pre.js)
+endif()
+
+# The arithmetic's and the picture's unit tests compiled to WebAssembly and run by Node
+# (scripts/test-web.sh): the kernels, simd128 among them, against the per-point kernel on the
+# windows that reach their boundary cases. GoogleTest from Debian's sources (googletest).
+if(NOT TROLLDYP_WEB_THREADS AND EXISTS /usr/src/googletest/googletest/src/gtest-all.cc)
+  file(GLOB TROLLDYP_WEB_TEST_SOURCES CONFIGURE_DEPENDS tests/numeric/*.cpp tests/picture/*.cpp
+       tests/support/*.cpp)
+  # Death tests need a fresh process, which WebAssembly cannot start: their files stay native.
+  foreach(source ${TROLLDYP_WEB_TEST_SOURCES})
+    file(STRINGS ${source} death REGEX "DeathTest|EXPECT_EXIT|EXPECT_DEATH")
+    if(death)
+      list(REMOVE_ITEM TROLLDYP_WEB_TEST_SOURCES ${source})
+    endif()
+  endforeach()
+  add_executable(trolldyp_node_tests ${TROLLDYP_WEB_TEST_SOURCES}
+                 /usr/src/googletest/googletest/src/gtest-all.cc
+                 /usr/src/googletest/googletest/src/gtest_main.cc)
+  target_include_directories(trolldyp_node_tests PRIVATE tests /usr/src/googletest/googletest
+                             /usr/src/googletest/googletest/include)
+  target_compile_definitions(trolldyp_node_tests PRIVATE TROLLDYP_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+                             TROLLDYP_BINARY="" GTEST_HAS_PTHREAD=0 _GNU_SOURCE)
+  target_link_libraries(trolldyp_node_tests PRIVATE trolldyp_wasm)
+  set_target_properties(trolldyp_node_tests PROPERTIES OUTPUT_NAME trolldyp-node-tests SUFFIX .js)
+  target_link_options(trolldyp_node_tests PRIVATE ${TROLLDYP_WEB_LINK} -sENVIRONMENT=node
+    -sNODERAWFS=1 -sEXIT_RUNTIME=1 --pre-js ${CMAKE_SOURCE_DIR}/web/node-pre.js)
 endif()

@@ -10,6 +10,7 @@
 #include "frontend/common/interactive_frontend.h"
 #include "frontend/render/font.h"
 #include "frontend/render/frame.h"
+#include "frontend/render/monitor_frame.h"
 #include "frontend/sdl/title_notes.h"
 #include "frontend/web/page_bridge.h"
 #include "frontend/web/page_input.h"
@@ -166,6 +167,8 @@ void WebFrontend::pointerMove(int x, int y, bool dragging) {
 void WebFrontend::screenshot() {
   render::Frame frame;
   render::renderFrame(pc::machine(), fonts_, render::Phase{}, frame);
+  // What the page shows: at 4:3, with sharp pixels, as the window's screenshots.
+  frame = render::monitorFrame(frame);
   char name[32];
   std::snprintf(name, sizeof name, "TROLLDYP-%03d.PNG", screenshots_++ % 1000);
   page::saveScreenshot(frame, name);
