@@ -194,6 +194,69 @@ describe('input and layout', function () {
     assert.equal(await support.canvasDifference(page, form), 0, 'the tap');
   });
 
+  test('the title shows Scroll Lock and the point under the pointer; F12 offers a 4:3 PNG',
+       async function () {
+    const page = await freshPage();
+    await support.startProgram(page, isolated.url, '{Esc}V{dump z.json}');
+    await support.waitForFile(page, 'z.json');
+    const box = await page.locator('#screen').boundingBox();
+    await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+    await page.waitForFunction(function () { return / - x -?[0-9.]+ +y -?[0-9.]+$/.test(document.title); });
+    if (await page.isHidden('#keys')) await page.click('#keys-button');
+    await page.click('#scroll-lock-button');
+    await page.waitForFunction(function () { return document.title.startsWith('TROLLDYP [Scroll Lock]'); });
+    const [download] = await Promise.all([page.waitForEvent('download'), page.keyboard.press('F12')]);
+    assert.equal(download.suggestedFilename(), 'TROLLDYP-000.PNG');
+    const png = require('node:fs').readFileSync(await download.path());
+    assert.deepEqual([png.readUInt32BE(16), png.readUInt32BE(20)], [640, 480]);
+  });
+
+  test('Esc stops a picture; leaving with unsaved rows asks', async function () {
+    const page = await freshPage();
+    // A slow picture on one thread: the boundary near the seahorse valley, limit 9999.
+    await support.startProgram(page, plain.url,
+        '{Esc}N{Ctrl-Y}9999{Ctrl-Y}-0.8{Enter}{Ctrl-Y}-0.7{Enter}{Ctrl-Y}0.05{Enter}{Ctrl-Y}0.15{Enter}' +
+        '{dump s.json}V');
+    await support.waitForFile(page, 's.json');
+    await page.waitForTimeout(300);
+    for (const key of ['Escape', 'Escape', 'l', 'Control+y', 's', 't', 'o', 'p', 'Enter'])
+      await page.keyboard.press(key);
+    const saved = await support.waitForFile(page, 'STOP.TDP');
+    const lines = saved.readInt16LE(64);
+    assert.ok(lines > 0 && lines < 350, 'rows saved: ' + lines);
+    // Unsaved rows again: the picture goes on from where it stopped.
+    await page.keyboard.press('v');
+    await page.waitForTimeout(200);
+    let asked = null;
+    page.on('dialog', function (dialog) {
+      asked = dialog.type();
+      dialog.dismiss();
+    });
+    await page.close({runBeforeUnload: true});
+    await new Promise(function (resolve) { setTimeout(resolve, 500); });
+    assert.equal(asked, 'beforeunload');
+  });
+
+  test('the printer\'s file is the native one and shows as sheets', async function () {
+    const keys = '{Esc}V{poll 1}{Esc}D{dump p.json}';
+    const page = await freshPage();
+    await support.startProgram(page, isolated.url, keys);
+    await support.waitForFile(page, 'p.json');
+    const printed = await support.waitForFile(page, 'LPT1.PRN');
+    assert.ok(printed.equals(support.runNative(keys)['LPT1.PRN']));
+    await page.click('#printer-button');
+    await page.waitForSelector('#sheets canvas');
+    const inked = await page.evaluate(function () {
+      const sheet = document.querySelector('#sheets canvas');
+      const data = sheet.getContext('2d').getImageData(0, 0, sheet.width, sheet.height).data;
+      let dark = 0;
+      for (let i = 0; i < data.length; i += 4) if (data[i] < 128) ++dark;
+      return {dark: dark, width: sheet.width, height: sheet.height};
+    });
+    assert.deepEqual([inked.width, inked.height], [827, 1169]);  // A4 at 100 dots per inch
+    assert.ok(inked.dark > 1000, JSON.stringify(inked));
+  });
+
   test('the canvas keeps to 4:3 and fills the space it has', async function () {
     const page = await freshPage({width: 1000, height: 600});
     await support.startProgram(page, isolated.url);
