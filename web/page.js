@@ -274,8 +274,11 @@
       return createTrolldyp({
         page: page,
         print: function (text) { console.log(text); },
-        // The program's own messages ("trolldyp: ...") also show on the page.
+        // The program's own messages ("trolldyp: ...") also show on the page. Emscripten's advice
+        // against blocking the page's thread is left out: the program's thread waits there on
+        // purpose, for the rows its threads compute, a row's time at most.
         printErr: function (text) {
+          if (text.startsWith('Blocking on the main thread')) return;
           console.warn(text);
           if (text.startsWith('trolldyp: ')) showNotice(text, false);
         },
