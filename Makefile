@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc)
 ARGS ?=
 PREFIX ?= /usr/local
 
-.PHONY: all deps build docs run test test-default test-asan test-tsan fuzz fuzz-run fuzz-long bench golden \
+.PHONY: all deps build docs run test test-default test-asan test-tsan fuzz fuzz-run fuzz-long soak bench golden \
   clean release install package test-packager test-package web serve-web test-web bench-web
 
 all: build
@@ -67,6 +67,15 @@ fuzz-run: fuzz
 # of each run (inputs, coverage) are printed, its log is build/fuzz/fuzz_<target>.log.
 fuzz-long: fuzz
 	@FUZZ_SECONDS=$${FUZZ_SECONDS:-600} FUZZ_FORK=$${FUZZ_FORK:-$(JOBS)} scripts/run-fuzzers.sh
+
+# Bad input in the window (under Xvfb) and the terminal (a pty with libvterm): random keys, the
+# pointer, resizes and closes for a minute each (SOAK_SECONDS) from a seed (SOAK_SEED), which
+# `make test` tries for a few seconds. A failure names the seed; the same seed types the same keys.
+soak: build
+	TROLLDYP_SOAK_SECONDS=$${SOAK_SECONDS:-60} TROLLDYP_SOAK_SEED=$${SOAK_SEED:-1992} \
+	  build/default/test_terminal --gtest_filter='TerminalSoak.*' --gtest_brief=1
+	TROLLDYP_SOAK_SECONDS=$${SOAK_SECONDS:-60} TROLLDYP_SOAK_SEED=$${SOAK_SEED:-1992} \
+	  build/default/test_sdl --gtest_filter='WindowSoak.*' --gtest_brief=1
 
 bench: build
 	@for b in build/default/bench_*; do [ -x "$$b" ] && "$$b" || exit 1; done

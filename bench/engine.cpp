@@ -9,7 +9,8 @@
 // same run: the one-thread runs of the deep and boundary pictures take every 25th and 5th row)
 // with `per_core` (that ratio over the threads, the calling thread included). The engine's fixed
 // cost shows on a picture of limit 1, where every row is trivial: beyond a share of the
-// one-thread time, what is measured is getting the threads to work and handing over 350 rows.
+// one-thread time, what is measured is getting the threads to work and handing over 350 rows
+// (and in parts: the start, the rows, the end).
 // Last, the commit alone (the rows plotted through the adapter on one thread), and the whole
 // rendering pass on every core as the user waits for it: the engine's rows committed on the
 // virtual PC (plots through the adapter, row storage, one key test a row).
@@ -18,6 +19,7 @@
 #include <array>
 #include <chrono>
 #include <map>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -142,6 +144,39 @@ void BM_EngineThreads(benchmark::State& state, const BenchPicture& p) {
 void BM_EngineFixedCost(benchmark::State& state) {
   runEngine(state, kTrivial, allCores(), "fixed");
   state.counters["us_per_pass"] = state.counters["picture_s"] * 1e6;
+}
+
+// The same pass in its parts, each the median over the passes: `start_us` the engine's making
+// (lending the pool: waking its workers), `rows_us` the 350 rows, `end_us` the engine's end (its
+// workers leaving), and `kernel_us` the trivial rows' own work (the one-thread time over the
+// threads) within rows_us.
+void BM_EngineFixedCostParts(benchmark::State& state) {
+  const RowWindow w = windowOf(kTrivial);
+  std::vector<double> start, rows, end;
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    std::optional<RowEngine> engine(std::in_place, benchPool, w, 0, allCores());
+    const auto t1 = Clock::now();
+    int sum = 0;
+    for (int row = 0; row < kPictureRows; ++row) sum += engine->row(row)[kPictureColumns / 2];
+    const auto t2 = Clock::now();
+    engine.reset();
+    const auto t3 = Clock::now();
+    benchmark::DoNotOptimize(sum);
+    start.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+    rows.push_back(std::chrono::duration<double, std::micro>(t2 - t1).count());
+    end.push_back(std::chrono::duration<double, std::micro>(t3 - t2).count());
+  }
+  const auto median = [](std::vector<double> v) {
+    std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
+    return v[v.size() / 2];
+  };
+  state.counters["start_us"] = median(start);
+  state.counters["rows_us"] = median(rows);
+  state.counters["end_us"] = median(end);
+  const auto kernel = secondsPerRow.find(std::string(kTrivial.name) + "kernel");
+  if (kernel != secondsPerRow.end())
+    state.counters["kernel_us"] = kernel->second * kPictureRows * 1e6 / allCores();
 }
 
 std::array<PictureRow, kPictureRows> rowStore{};
@@ -270,6 +305,7 @@ BENCHMARK_CAPTURE(BM_RowKernelOneThread, kTrivial, kTrivial)
     ->UseRealTime()
     ->MinTime(0.5);
 BENCHMARK(BM_EngineFixedCost)->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(1.0);
+BENCHMARK(BM_EngineFixedCostParts)->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(1.0);
 ENGINE_RUNS(kBoundary, ->MinTime(0.5));
 ENGINE_RUNS(kDeep, ->Iterations(3));
 BENCHMARK_CAPTURE(BM_CommitPointByPoint, kDefault, kDefault)

@@ -37,8 +37,9 @@ void flushFolder(int folder, const std::string& path) {
 }
 
 // A new file of a name no one else uses, beside `path`, created with mode 0666 less the umask as
-// any new file and listed in flight. Returns the descriptor (and its path), or -1 with errno set.
-// The names are the process's and a count's, so two writers never pick the same one.
+// any new file and listed in flight from before its creation. Returns the descriptor (and its
+// path), or -1 with errno set. The names are the process's and a count's, so two writers never pick
+// the same one.
 int createTemporary(int folder, const std::string& path, std::string& temporary,
                     InFlight& listing) {
   static std::atomic<unsigned> counter{0};
@@ -48,13 +49,18 @@ int createTemporary(int folder, const std::string& path, std::string& temporary,
     std::snprintf(name, sizeof name, ".trolldyp-%d-%u-%04x.tmp", int(::getpid()), ++counter,
                   unsigned(now) & 0xFFFF);
     const std::string candidate = folderPart(path) + name;
+    // Listed before it is created: a signal that comes between the two then finds the file
+    // listed (or nothing to remove yet), never a file of ours that it does not know.
+    listing = InFlight(folder, candidate);
     const int fd =
         ::openat(folder, candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0) {
       temporary = candidate;
-      listing = InFlight(folder, temporary);
       return fd;
     }
+    const int error = errno;
+    listing = InFlight();
+    errno = error;
     if (errno != EEXIST) return -1;
   }
   errno = EEXIST;

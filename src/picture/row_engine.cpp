@@ -1,6 +1,7 @@
 #include "picture/row_engine.h"
 
 #include <algorithm>
+#include <chrono>
 #include <system_error>
 
 #include "platform/diagnostics.h"
@@ -13,10 +14,37 @@ std::atomic<int> busyWorkers{0};
 // Row r (0 at the top) counted from the bottom one.
 int rowFromBottom(int row) { return (kPictureRows - 1) - row; }
 
+// How long a thread watches for what it waits for before it sleeps: the waits of a pass are
+// mostly a few microseconds (the last pixels of a row another thread holds, the next pass's rows,
+// workers leaving), far shorter than the tens of microseconds a sleeping thread takes to run
+// again once woken. A wait that lasts longer sleeps after this.
+constexpr auto kWatch = std::chrono::microseconds(200);
+
+// A hint to the processor that this thread only waits.
+inline void relax() {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#elif defined(__aarch64__)
+  asm volatile("yield");
+#endif
+}
+
+// Watches `done` for kWatch at most; true when it became true.
+template <class Done>
+bool watchFor(Done done) {
+  const auto until = std::chrono::steady_clock::now() + kWatch;
+  for (unsigned i = 0;; ++i) {
+    if (done()) return true;
+    relax();
+    if ((i & 63) == 63 && std::chrono::steady_clock::now() >= until) return done();
+  }
+}
+
 }  // namespace
 
-// Between engines the threads sleep on wake_; an engine borrows them by posting itself as the
-// job, and every thread then works in it once and goes back to sleep.
+// Between engines the threads sleep on wake_ (after watching for the next job for a moment); an
+// engine borrows them by posting itself as the job, and every thread then works in it once and
+// goes back to sleep.
 RowPool::~RowPool() { shutdown(); }
 
 void RowPool::shutdown() {
@@ -39,17 +67,26 @@ unsigned RowPool::lend(RowEngine* engine, unsigned workers) {
     const std::lock_guard<std::mutex> lock(mutex_);
     job_ = engine;
     lentTo_ = engine;
-    ++jobNumber_;
+    posted_.store(++jobNumber_, std::memory_order_release);
   }
-  wake_.notify_all();
+  // The threads wake each other, two by two (run()): each wake of a sleeping thread costs its
+  // waker some microseconds (tens on a virtual machine), which the lender would otherwise spend
+  // on all of them before it computes a row itself.
+  wake_.notify_one();
+  wake_.notify_one();
   return static_cast<unsigned>(threads_.size());
 }
 
 void RowPool::withdraw(RowEngine* engine) {
+  {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    if (job_ == engine) job_ = nullptr;
+    if (lentTo_ == engine) lentTo_ = nullptr;
+  }
+  // The workers leave within a pixel's steps of the cancellation, or have left already.
+  if (watchFor([&] { return engine->inside_.load(std::memory_order_acquire) == 0; })) return;
   std::unique_lock<std::mutex> lock(mutex_);
-  if (job_ == engine) job_ = nullptr;
-  if (lentTo_ == engine) lentTo_ = nullptr;
-  left_.wait(lock, [&] { return engine->inside_ == 0; });
+  left_.wait(lock, [&] { return engine->inside_.load(std::memory_order_acquire) == 0; });
 }
 
 void RowPool::startThreads(unsigned count) {
@@ -77,6 +114,7 @@ void RowPool::stopThreads() {
   {
     const std::lock_guard<std::mutex> lock(mutex_);
     quit_ = true;
+    quitting_.store(true, std::memory_order_release);
     if (job_ != nullptr) job_->poolStopping();
     job_ = nullptr;
   }
@@ -85,27 +123,50 @@ void RowPool::stopThreads() {
   threads_.clear();
   const std::lock_guard<std::mutex> lock(mutex_);
   quit_ = false;
+  quitting_.store(false, std::memory_order_release);
   // An engine still holding the pool (it has not withdrawn, which it does under this mutex before
   // it ends) is told that no worker of the pool is left in it and that it must not come back.
   if (lentTo_ != nullptr) lentTo_->poolLeft_.store(true, std::memory_order_release);
   lentTo_ = nullptr;
 }
 
-// Each job posted after `seen`, until told to end.
+// Each job posted after `seen`, until told to end. After a job the thread watches for the next
+// one for a moment: a pass that follows at once (a poster's tiles, the benchmarks) finds it
+// awake.
 void RowPool::run(long seen) {
   std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
-    wake_.wait(lock, [&] { return quit_ || (job_ != nullptr && jobNumber_ != seen); });
+    if (!quit_ && jobNumber_ == seen) {
+      lock.unlock();
+      watchFor([&] {
+        return quitting_.load(std::memory_order_acquire) ||
+               posted_.load(std::memory_order_acquire) != seen;
+      });
+      lock.lock();
+    }
+    const auto posted = [&] { return quit_ || (job_ != nullptr && jobNumber_ != seen); };
+    if (!posted()) {
+      wake_.wait(lock, posted);
+      // Woken for a job: wake two more sleepers (lend()), before entering the engine, so that
+      // the engine's end never waits for these wakes.
+      if (!quit_) {
+        lock.unlock();
+        wake_.notify_one();
+        wake_.notify_one();
+        lock.lock();
+        if (!posted()) continue;
+      }
+    }
     if (quit_) break;
     seen = jobNumber_;
     RowEngine* engine = job_;
-    ++engine->inside_;
+    engine->inside_.fetch_add(1, std::memory_order_relaxed);
     lock.unlock();
     busyWorkers.fetch_add(1);
     engine->work();
     busyWorkers.fetch_sub(1);
     lock.lock();
-    if (--engine->inside_ == 0) left_.notify_all();
+    if (engine->inside_.fetch_sub(1, std::memory_order_acq_rel) == 1) left_.notify_all();
   }
   lock.unlock();
   alive_.fetch_sub(1);
@@ -166,13 +227,21 @@ const RowColours& RowEngine::row(int row) {
     // finished by them, unless the pool is shut down meanwhile. Without sharing, only a row no
     // worker has started is computed here, whole.
     if (shareRows_ || slot.nextPixel.load(std::memory_order_relaxed) == 0) share(row, nullptr);
-    std::unique_lock<std::mutex> lock(mutex_);
-    waitingFor_ = row;
-    rowDone_.wait(lock, [&] {
+    const auto complete = [&] {
       return slot.pixelsDone.load(std::memory_order_acquire) == kPictureColumns ||
              cancelled_.load(std::memory_order_relaxed);
-    });
-    waitingFor_ = -1;
+    };
+    // While workers finish the row's last pixels, the rows no one has started are computed here,
+    // one at a time: the row is then taken a little after it is complete instead of after the
+    // wake-up of a sleeping thread, and the time goes into the picture.
+    while (shareRows_ && !complete() && shareAhead()) {
+    }
+    if (!watchFor(complete)) {
+      std::unique_lock<std::mutex> lock(mutex_);
+      waitingFor_ = row;
+      rowDone_.wait(lock, complete);
+      waitingFor_ = -1;
+    }
     if (slot.pixelsDone.load(std::memory_order_acquire) == kPictureColumns) return slot.colours;
   }
   // No worker computes it (one thread, or the engine or the pool was stopped, perhaps in the
@@ -208,6 +277,13 @@ void RowEngine::work() {
       continue;
     if (!share(row, &cancelled_)) return;
   }
+}
+
+bool RowEngine::shareAhead() {
+  if (nextRow_.load(std::memory_order_relaxed) >= kPictureRows) return false;
+  const int row = nextRow_.fetch_add(1, std::memory_order_relaxed);
+  if (row >= kPictureRows) return false;
+  return share(row, &cancelled_);
 }
 
 bool RowEngine::share(int row, const std::atomic<bool>* cancel) {

@@ -18,9 +18,13 @@
 // pixels of a row are taken a few at a time by whoever computes them, so a row can be shared:
 // a worker that finds no row left to start helps with the lowest row still having pixels to
 // take, and the calling thread, asked for a row that is not finished yet, computes pixels of
-// that very row instead of waiting while any are left. So the last rows of a picture are spread
-// over every thread, and the calling thread never computes anything but the row it waits for.
-// Every pixel is computed by the same kernel, so who computed it changes no bit.
+// that very row instead of waiting while any are left; when none is left, but workers still hold
+// some, it computes the next rows no thread has started, one at a time, until its row is complete
+// (a wait of its own would last little longer than the last pixels, but a thread put to sleep
+// takes tens of microseconds to run again, on every row). So the last rows of a picture are
+// spread over every thread, and the calling thread is never idle while there is work. Every pixel
+// is computed by the same kernel, so who computed it changes no bit. Threads that wait (for a
+// row, for workers to leave, for the next engine) watch for a moment before they sleep.
 //
 // Each row has a buffer of its own, so workers may run ahead as far as the picture goes. A row
 // that was computed but not taken when the pass stops is simply dropped with the engine. The
@@ -98,6 +102,10 @@ class RowPool {
   RowEngine* lentTo_ = nullptr;   // guarded by mutex_: the engine holding the pool
   long jobNumber_ = 0;            // guarded by mutex_: counts the jobs posted
   bool quit_ = false;             // guarded by mutex_
+  // jobNumber_ and quit_ as the threads may watch them without the mutex for a moment after a
+  // job, before they go to sleep: set together with them.
+  std::atomic<long> posted_{0};
+  std::atomic<bool> quitting_{false};
   std::atomic<int> alive_{0};
   std::atomic<long> started_{0};
 };
@@ -157,6 +165,9 @@ class RowEngine {
   void work();
   // Computes pixels of `row` until none is left to take there. False when cancelled.
   bool share(int row, const std::atomic<bool>* cancel);
+  // The calling thread computes the next row no thread has started; false when there is none (or
+  // the engine was cancelled).
+  bool shareAhead();
   void rowComplete(int row);
   // The pool is shut down while lent to this engine: the workers are cancelled, and the calling
   // thread, if it waits, computes the row itself.
@@ -182,7 +193,9 @@ class RowEngine {
   alignas(64) std::atomic<int> nextRow_;  // the next row no worker has started
   alignas(64) std::atomic<int> asked_;    // the row the calling thread asked for last
   alignas(64) std::atomic<int> finished_{0};
-  int inside_ = 0;  // guarded by the pool's mutex: pool workers in work() now
+  // Pool workers in work() now: changed under the pool's mutex, read without it by a withdrawal
+  // that watches it for a moment before it sleeps.
+  std::atomic<int> inside_{0};
 
   // The calling thread sleeps here when every pixel of the row it waits for is taken by workers.
   alignas(64) std::mutex mutex_;

@@ -1,5 +1,6 @@
 // trolldyp info FILE.TDP [--json]: the header of a saved picture and whether its body reads.
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -34,6 +35,9 @@ std::string jsonString(const std::string& text) {
   return out + "\"";
 }
 
+// A window edge as a JSON number, exactly; JSON has no NaN or infinity, so such an edge is null.
+std::string jsonNumber(double value) { return std::isfinite(value) ? exactNumber(value) : "null"; }
+
 std::string seconds(std::uint32_t ticks) {
   char text[32];
   std::snprintf(text, sizeof text, "%.2f", ticks / kTicksPerSecond);
@@ -58,10 +62,9 @@ void printJson(const PictureFileReport& report, const std::string& message) {
       "{\"version\": %d, \"xMin\": %s, \"xMax\": %s, \"yMin\": %s, \"yMax\": %s, \"maxIter\": %d, "
       "\"linesDone\": %d, \"timeUsed\": %u, \"seconds\": %s, \"body\": \"%s\", \"valid\": %s, "
       "\"error\": %s, \"message\": %s}\n",
-      h.version, exactNumber(h.xMin).c_str(), exactNumber(h.xMax).c_str(),
-      exactNumber(h.yMin).c_str(), exactNumber(h.yMax).c_str(), h.maxIter, h.linesDone, h.timeUsed,
-      seconds(h.timeUsed).c_str(), hasLzwBody(h) ? "lzw" : "rows", report.error ? "false" : "true",
-      error.c_str(), line.c_str());
+      h.version, jsonNumber(h.xMin).c_str(), jsonNumber(h.xMax).c_str(), jsonNumber(h.yMin).c_str(),
+      jsonNumber(h.yMax).c_str(), h.maxIter, h.linesDone, h.timeUsed, seconds(h.timeUsed).c_str(),
+      hasLzwBody(h) ? "lzw" : "rows", report.error ? "false" : "true", error.c_str(), line.c_str());
 }
 
 void printTable(const std::string& path, const PictureFileReport& report) {

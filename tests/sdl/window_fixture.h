@@ -115,9 +115,11 @@ class SdlWindow : public ::testing::Test {
 
   // Starts trolldyp with a window at scale 1 (unless `args` names one; raw pixels unless told)
   // plus `args`, and waits for
-  // its window. With `onTerminal` its standard output is a pseudo-terminal (terminalOutput()).
+  // its window. With `onTerminal` its standard output is a pseudo-terminal (terminalOutput());
+  // `environment` adds variables.
   WindowInfo launch(std::vector<std::string> args, const std::string& aspect = "square",
-                    bool onTerminal = false) {
+                    bool onTerminal = false,
+                    const std::map<std::string, std::string>& environment = {}) {
     std::vector<std::string> argv{testsupport::trolldypBinary(), "--display", "sdl", "--aspect",
                                   aspect};
     if (std::find(args.begin(), args.end(), "--scale") == args.end())
@@ -132,6 +134,7 @@ class SdlWindow : public ::testing::Test {
     env.emplace("SDL_FRAMEBUFFER_ACCELERATION", "0");
     env.emplace("SDL_AUDIODRIVER", "dummy");
     env.emplace("LSAN_OPTIONS", "suppressions=" TROLLDYP_SOURCE_DIR "/tests/sdl/lsan-sdl.supp");
+    for (const auto& [name, value] : environment) env[name] = value;
     EXPECT_TRUE(child_.start(
         {.argv = argv,
          .directory = dir_,

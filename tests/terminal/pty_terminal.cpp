@@ -216,6 +216,14 @@ void PtyTerminal::signal(int number) {
   else child_.signal(number);
 }
 
+bool PtyTerminal::stillRunning() {
+  if (running_ && !child_.running()) {
+    running_ = false;
+    exitCode_ = child_.wait();
+  }
+  return running_;
+}
+
 int PtyTerminal::wait(int timeoutMs) {
   const Clock::time_point end = Clock::now() + std::chrono::milliseconds(timeoutMs);
   while (running_) {

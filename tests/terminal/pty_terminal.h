@@ -67,6 +67,9 @@ class PtyTerminal {
   // that ended it, or -1 when it is still running after `timeoutMs` (it is then killed).
   int wait(int timeoutMs = 10000);
   bool running() const { return running_; }
+  // Whether the program still runs, asked of the process now (running() knows its end only once
+  // wait() has seen it); wait() then gives its exit code at once.
+  bool stillRunning();
 
   int rows() const { return rows_; }
   int columns() const { return columns_; }

@@ -2,6 +2,8 @@
 // and on bad command lines.
 #include <nlohmann/json.hpp>
 
+#include <limits>
+
 #include "tools/tools_support.h"
 
 namespace tooltest {
@@ -83,6 +85,26 @@ TEST_F(InfoConvert, InfoReadsBackTheExactWindowOfEveryFileVersion) {
     ASSERT_EQ(converted.exitCode, 0) << converted.err;
     EXPECT_EQ(pngIndices(path("rows.png")), packedIndices(rows));
   }
+}
+
+// A header may hold any doubles; JSON has no NaN or infinity, so those edges are null and the
+// answer stays one valid JSON object.
+TEST_F(InfoConvert, InfoJsonGivesEdgesThatAreNotNumbersAsNull) {
+  HeaderValues values;
+  values.xMin = std::numeric_limits<double>::quiet_NaN();
+  values.xMax = std::numeric_limits<double>::infinity();
+  values.yMin = -std::numeric_limits<double>::infinity();
+  values.yMax = 1.25;
+  {
+    e2e::Codec codec;
+    e2e::writeBytes(path("ODD.TDP"), codec.pictureFile(values, e2e::patternRows(1)));
+  }
+  const e2e::RunResult r = run({"info", "--json", "ODD.TDP"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const auto fields = nlohmann::json::parse(r.out, nullptr, false);
+  ASSERT_FALSE(fields.is_discarded()) << r.out;
+  for (const char* edge : {"xMin", "xMax", "yMin"}) EXPECT_TRUE(fields[edge].is_null()) << edge;
+  EXPECT_EQ(fields["yMax"].get<double>(), 1.25);
 }
 
 // Files that are not pictures, or whose body does not read: an English line with the program's
