@@ -1,9 +1,9 @@
 #include "picture/row_engine.h"
 
 #include <algorithm>
-#include <chrono>
 #include <system_error>
 
+#include "picture/watch_for.h"
 #include "platform/diagnostics.h"
 
 namespace {
@@ -13,32 +13,6 @@ std::atomic<int> busyWorkers{0};
 
 // Row r (0 at the top) counted from the bottom one.
 int rowFromBottom(int row) { return (kPictureRows - 1) - row; }
-
-// How long a thread watches for what it waits for before it sleeps: the waits of a pass are
-// mostly a few microseconds (the last pixels of a row another thread holds, the next pass's rows,
-// workers leaving), far shorter than the tens of microseconds a sleeping thread takes to run
-// again once woken. A wait that lasts longer sleeps after this.
-constexpr auto kWatch = std::chrono::microseconds(200);
-
-// A hint to the processor that this thread only waits.
-inline void relax() {
-#if defined(__x86_64__) || defined(__i386__)
-  __builtin_ia32_pause();
-#elif defined(__aarch64__)
-  asm volatile("yield");
-#endif
-}
-
-// Watches `done` for kWatch at most; true when it became true.
-template <class Done>
-bool watchFor(Done done) {
-  const auto until = std::chrono::steady_clock::now() + kWatch;
-  for (unsigned i = 0;; ++i) {
-    if (done()) return true;
-    relax();
-    if ((i & 63) == 63 && std::chrono::steady_clock::now() >= until) return done();
-  }
-}
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "numeric/extended.h"
+#include "picture/watch_for.h"
 
 namespace tools {
 
@@ -38,7 +39,8 @@ BandRenderer::BandRenderer(const RowWindow& window, int width, int height, unsig
   const int mostRows = static_cast<int>(std::max<std::size_t>(1, kMostBandBytes / width_));
   band_ = std::min({height_, std::max(kLeastBand, workers * kRowsPerThread), mostRows});
   rows_.resize(static_cast<std::size_t>(band_) * static_cast<std::size_t>(width_));
-  ready_.assign(static_cast<std::size_t>(band_), -1);
+  ready_ = std::make_unique<std::atomic<int>[]>(static_cast<std::size_t>(band_));
+  for (int i = 0; i < band_; ++i) ready_[static_cast<std::size_t>(i)].store(-1);
   // A thread the host refuses leaves the rows to those started (or to the caller).
   try {
     for (int i = 0; i < workers; ++i) threads_.emplace_back([this] { work(); });
@@ -49,24 +51,32 @@ BandRenderer::BandRenderer(const RowWindow& window, int width, int height, unsig
 BandRenderer::~BandRenderer() {
   {
     const std::lock_guard<std::mutex> lock(mutex_);
-    quit_ = true;
+    quit_.store(true);
   }
   slotFree_.notify_all();
   for (std::thread& thread : threads_) thread.join();
 }
 
 void BandRenderer::work() {
-  std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
-    slotFree_.wait(lock, [&] { return quit_ || nextRow_ >= height_ || nextRow_ < taken_ + band_; });
-    if (quit_ || nextRow_ >= height_) return;
-    const int r = nextRow_++;
-    lock.unlock();
+    const int r = nextRow_.fetch_add(1);
+    if (r >= height_) return;
+    // Row r's slot is free once the caller has taken the row a band before it.
+    const auto free = [&] { return quit_.load() || r < taken_.load() + band_; };
+    if (!watchFor(free)) {
+      std::unique_lock<std::mutex> lock(mutex_);
+      workersSleeping_.fetch_add(1);
+      slotFree_.wait(lock, free);
+      workersSleeping_.fetch_sub(1);
+    }
+    if (quit_.load()) return;
     std::uint8_t* colours = rows_.data() + static_cast<std::size_t>(r % band_) * width_;
     computeToolRow(window_, width_, height_ - 1 - r, colours);
-    lock.lock();
-    ready_[static_cast<std::size_t>(r % band_)] = r;
-    rowReady_.notify_all();
+    ready_[static_cast<std::size_t>(r % band_)].store(r);
+    if (callerSleepsOn_.load() == r) {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      rowReady_.notify_one();
+    }
   }
 }
 
@@ -76,13 +86,21 @@ const std::uint8_t* BandRenderer::row(int r) {
     computeToolRow(window_, width_, height_ - 1 - r, colours);
     return colours;
   }
-  std::unique_lock<std::mutex> lock(mutex_);
   // The rows before r are written: their slots may be filled again.
-  if (r > taken_) {
-    taken_ = r;
-    slotFree_.notify_all();
+  if (r > taken_.load(std::memory_order_relaxed)) {
+    taken_.store(r);
+    if (workersSleeping_.load() > 0) {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      slotFree_.notify_all();
+    }
   }
-  rowReady_.wait(lock, [&] { return ready_[static_cast<std::size_t>(r % band_)] == r; });
+  const auto ready = [&] { return ready_[static_cast<std::size_t>(r % band_)].load() == r; };
+  if (!watchFor(ready)) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    callerSleepsOn_.store(r);
+    rowReady_.wait(lock, ready);
+    callerSleepsOn_.store(-1);
+  }
   return colours;
 }
 

@@ -1,7 +1,9 @@
 // The rows of a picture of any size, computed on several threads a band ahead of the caller,
 // who takes them strictly in order (to write them into a PNG as they come). Only the band is
 // held: a ring of rows that the threads fill ahead and the caller empties, so memory stays
-// bounded by the width, not the height.
+// bounded by the width, not the height. Rows are handed out and published without a lock; a
+// thread that waits (the caller for its row, a worker for a free slot) watches for a moment and
+// then sleeps, and is woken by the others only then (picture/watch_for.h).
 //
 // The pixel grid is the program's with the width and height in place of 640 and 350: pixel x of
 // the row k rows above the bottom one is c = (x·dx + xMin) + i·(k·dy + yMin), with
@@ -52,13 +54,18 @@ class BandRenderer {
   const int height_;
   int band_ = 1;
   std::vector<std::uint8_t> rows_;  // band_ rows of width_ colours
-  std::vector<int> ready_;          // guarded by mutex_: the row each slot holds, or -1
+  // The row each slot holds, or -1: published by the thread that computed it.
+  std::unique_ptr<std::atomic<int>[]> ready_;
+  std::atomic<int> nextRow_{0};    // the next row no thread has started
+  std::atomic<int> taken_{0};      // rows below this one are written: their slots are free
+  std::atomic<bool> quit_{false};  // set under mutex_
+  // Who sleeps, so that the others wake them (and only then take the mutex): the row the caller
+  // sleeps on (-1: none), and the workers sleeping for a free slot.
+  std::atomic<int> callerSleepsOn_{-1};
+  std::atomic<int> workersSleeping_{0};
   std::mutex mutex_;
-  std::condition_variable rowReady_;  // a slot was filled
+  std::condition_variable rowReady_;  // the row the caller sleeps on was filled
   std::condition_variable slotFree_;  // the caller moved on, or the work ends
-  int nextRow_ = 0;                   // guarded by mutex_: the next row no thread has started
-  int taken_ = 0;                     // guarded by mutex_: rows below this one are free
-  bool quit_ = false;                 // guarded by mutex_
   std::vector<std::thread> threads_;
 };
 

@@ -1,7 +1,6 @@
 #include "tools/png_stream.h"
 
 #include <png.h>
-#include <zlib.h>
 
 #include <cerrno>
 #include <csetjmp>
@@ -18,6 +17,10 @@ namespace {
 // lowest levels, and the file is written while the rows are computed.
 constexpr int kCompressionLevel = 1;
 
+// The data's bands: large enough that a band's fresh dictionary costs little, small enough that
+// a poster's rows keep every thread busy.
+constexpr std::size_t kBandBytes = std::size_t{256} << 10;
+
 void keepMessage(png_structp png, png_const_charp message) {
   auto* kept = static_cast<std::string*>(png_get_error_ptr(png));
   if (kept) *kept = message;
@@ -28,8 +31,8 @@ void ignoreWarning(png_structp, png_const_charp) {}
 
 }  // namespace
 
-PngStream::PngStream(const std::string& path, int width, int height, Kind kind)
-    : output_(host::Folder(), path) {
+PngStream::PngStream(const std::string& path, int width, int height, Kind kind, unsigned threads)
+    : output_(host::Folder(), path), width_(static_cast<std::size_t>(width)) {
   if (!output_.started()) failWrite(path, output_.error());
   file_ = output_.stream();
   if (!file_) failWrite(path, output_.error());
@@ -40,6 +43,9 @@ PngStream::PngStream(const std::string& path, int width, int height, Kind kind)
   info_ = info;
   if (!png || !info) failFile("cannot write " + path + ": out of memory");
   if (!start(width, height, kind)) fail();
+  data_ = std::make_unique<DeflateBands>(
+      kCompressionLevel, kBandBytes, threads,
+      [this](const std::uint8_t* data, std::size_t size) { return chunk("IDAT", data, size); });
 }
 
 PngStream::~PngStream() {
@@ -58,8 +64,6 @@ bool PngStream::start(int width, int height, Kind kind) {
   }
   if (setjmp(png_jmpbuf(png))) return false;
   png_init_io(png, file_);
-  png_set_compression_level(png, kCompressionLevel);
-  png_set_filter(png, 0, PNG_FILTER_NONE);
   const bool grey = kind == Kind::Grey;
   png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
                grey ? PNG_COLOR_TYPE_GRAY : PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
@@ -69,18 +73,10 @@ bool PngStream::start(int width, int height, Kind kind) {
   return true;
 }
 
-bool PngStream::rowRaw(const std::uint8_t* row) {
+bool PngStream::chunk(const char* type, const std::uint8_t* data, std::size_t size) {
   auto png = static_cast<png_structp>(png_);
   if (setjmp(png_jmpbuf(png))) return false;
-  png_write_row(png, row);
-  return true;
-}
-
-bool PngStream::endRaw() {
-  auto png = static_cast<png_structp>(png_);
-  auto info = static_cast<png_infop>(info_);
-  if (setjmp(png_jmpbuf(png))) return false;
-  png_write_end(png, info);
+  png_write_chunk(png, reinterpret_cast<png_const_bytep>(type), data, size);
   return true;
 }
 
@@ -91,12 +87,15 @@ void PngStream::fail() {
            (message_.empty() ? std::string("libpng failed") : message_));
 }
 
+// Each row with the filter byte of no filtering: the pictures' runs of one colour and the
+// sheets' white pack well as they are.
 void PngStream::writeRow(const std::uint8_t* row) {
-  if (!rowRaw(row)) fail();
+  static constexpr std::uint8_t kNoFilter = 0;
+  if (!data_->append(&kNoFilter, 1) || !data_->append(row, width_)) fail();
 }
 
 void PngStream::finish(bool rename) {
-  if (!endRaw()) fail();
+  if (!data_->finish() || !chunk("IEND", nullptr, 0)) fail();
   file_ = nullptr;
   if (!output_.finish()) failWrite(output_.path(), output_.error());
   if (rename) commit();

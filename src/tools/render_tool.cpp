@@ -112,7 +112,9 @@ int renderAnySize(const RenderRequest& request) {
   const int width = request.size.width, height = request.size.height;
   const RowWindow window = toolRowWindow(request.window, request.maxIter, width, height);
   ScaledRows scaled(width, height, request.fourThree, 1);
-  PngStream png(request.output, scaled.outWidth(), scaled.outHeight(), PngStream::Kind::EgaColours);
+  // Its data compressed on as many threads as compute the rows, while they are computed.
+  PngStream png(request.output, scaled.outWidth(), scaled.outHeight(), PngStream::Kind::EgaColours,
+                request.threads);
   ToolRows taken(height, 0, request.quiet, &png, &scaled);
   {
     BandRenderer rows(window, width, height, request.threads);
