@@ -12,14 +12,13 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-if ! command -v npm >/dev/null 2>&1; then
-  echo "test-web: npm is missing (it comes with Node.js; on Debian: apt-get install npm)" >&2
-  exit 1
-fi
-# playwright-core from the npm registry, as package-lock.json pins it (never a browser of its own).
+# playwright-core, as tests/web/package-lock.json pins it, is installed by scripts/install-deps.sh
+# (make deps); the tests never fetch it.
 if [ ! -d tests/web/node_modules/playwright-core ] ||
   [ tests/web/package-lock.json -nt tests/web/node_modules/.package-lock.json ]; then
-  (cd tests/web && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
+  echo "test-web: playwright-core is missing or older than tests/web/package-lock.json;" \
+    "run scripts/install-deps.sh (make deps)" >&2
+  exit 1
 fi
 
 if [ "${1:-}" = "--bench" ]; then

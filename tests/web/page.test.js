@@ -104,7 +104,7 @@ describe('files', function () {
     await support.startProgram(page, isolated.url, save);
     const saved = await support.waitForFile(page, 'TEST.TDP');
     const native = support.runNative(save);
-    assert.ok(saved.equals(native['TEST.TDP']));
+    assert.ok(support.samePictureFile(saved, native['TEST.TDP']));
     assert.ok((await support.waitForFile(page, 'm.json')).equals(native['m.json']));
     // The program asked for the folder to be stored after the save; wait for the store.
     await page.evaluate(function () { return window.trolldyp.keepFiles(); });

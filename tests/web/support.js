@@ -137,7 +137,14 @@ function emptyPicture(xMin, xMax, yMin, yMax, maxIter) {
   return bytes;
 }
 
+// Whether two picture files are the same but for the time the picture took (the header's timeUsed,
+// four bytes at 26: ticks of the real clock, which no two runs need share).
+function samePictureFile(a, b) {
+  if (!a || !b || a.length !== b.length || a.length < 30) return false;
+  return a.subarray(0, 26).equals(b.subarray(0, 26)) && a.subarray(30).equals(b.subarray(30));
+}
+
 module.exports = {
-  root, nativeBinary, launchBrowser, startServer, openPage, startProgram, waitForFile,
+  root, samePictureFile, nativeBinary, launchBrowser, startServer, openPage, startProgram, waitForFile,
   canvasDifference, runNative, emptyPicture, execFileSync,
 };
