@@ -4,8 +4,12 @@
 # threads (trolldyp-threads.js, .wasm, .worker.js), with the screen fonts embedded, and the icons
 # drawn by the native build. Also builds the Node program (build/web-build/trolldyp-node.js) that
 # the tests run key scripts with. Fails when the folder is larger than its budget.
+# With --one-thread (make test's share): the one-thread program only, the page then computing on
+# one thread wherever it is served.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+one_thread=false
+[ "${1:-}" = "--one-thread" ] && one_thread=true
 jobs=${JOBS:-$(nproc)}
 budget=$((3 * 1024 * 1024))
 
@@ -14,8 +18,10 @@ export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 
 cmake --preset web >/dev/null
 cmake --build --preset web -j "$jobs"
-cmake --preset web-threads >/dev/null
-cmake --build --preset web-threads -j "$jobs"
+if ! $one_thread; then
+  cmake --preset web-threads >/dev/null
+  cmake --build --preset web-threads -j "$jobs"
+fi
 # The icons come from the native build, drawn by the program's own code.
 cmake --preset default >/dev/null
 cmake --build --preset default -j "$jobs" --target trolldyp_icons
@@ -26,8 +32,10 @@ mkdir -p "$out"
 cp web/index.html web/page.js web/page-input.js web/page-files.js web/page.css \
   web/manifest.webmanifest "$out/"
 cp build/web-build/trolldyp.js build/web-build/trolldyp.wasm "$out/"
-cp build/web-threads-build/trolldyp-threads.js build/web-threads-build/trolldyp-threads.wasm \
-  build/web-threads-build/trolldyp-threads.worker.js "$out/"
+if ! $one_thread; then
+  cp build/web-threads-build/trolldyp-threads.js build/web-threads-build/trolldyp-threads.wasm \
+    build/web-threads-build/trolldyp-threads.worker.js "$out/"
+fi
 for size in 128 256; do
   cp "build/default/icons/${size}x${size}/apps/trolldyp.png" "$out/icon-$size.png"
 done

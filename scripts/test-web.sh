@@ -8,9 +8,13 @@
 #      under Node (scripts/trolldyp-node), but the few that need what only the native build has:
 #      the tools, the version line's kernel, FIFOs, signals, the gzip-compressed fonts, a program
 #      started for the desktop folder.
+# With --strong (make test's share, after build-web.sh --one-thread): the page on one thread, and
+# of 2. and 3. a subset: the simd128 kernel's and the row kernel's tests, and the key scripts but
+# the longest few (ten thousand random keys, the save question's every command, the bad options).
 # With --bench: the benchmark instead (tests/web/bench.js).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+mode=${1:-}
 
 # playwright-core, as tests/web/package-lock.json pins it, is installed by scripts/install-deps.sh
 # (make deps); the tests never fetch it.
@@ -21,12 +25,16 @@ if [ ! -d tests/web/node_modules/playwright-core ] ||
   exit 1
 fi
 
-if [ "${1:-}" = "--bench" ]; then
+if [ "$mode" = "--bench" ]; then
   exec node tests/web/bench.js
 fi
 
 echo "test-web: the page in chromium"
-node --test --test-reporter=spec tests/web/page.test.js
+if [ "$mode" = "--strong" ]; then
+  TROLLDYP_WEB_ONE_THREAD=1 node --test --test-reporter=dot tests/web/page.test.js
+else
+  node --test --test-reporter=spec tests/web/page.test.js
+fi
 
 echo "test-web: the arithmetic's and the picture's unit tests, compiled to WebAssembly, under Node"
 # Left to the native build: the threads (the Node build has none), the caller's rounding mode
@@ -34,6 +42,11 @@ echo "test-web: the arithmetic's and the picture's unit tests, compiled to WebAs
 # (the native tests check it, and it is the simd128 kernel's exact fallback, checked here).
 wasm_only='-*Threaded*:*Rounding*:*FloatingPointState*:Kernels/Kernel.*/portable'
 wasm_only+=':Kernels/Kernel.*/x87:Kernels/Kernel.*/avx2:Kernels/Kernel.*/avx512:Kernels/Kernel.*/neon'
+if [ "$mode" = "--strong" ]; then
+  wasm_only='Kernels/Kernel.AdversarialWindowsMatch/simd128:Kernels/Kernel.RandomPointsMatch/simd128'
+  wasm_only+=':Kernels/Kernel.DeepZoomsMatch/simd128:Kernels/Kernel.EachFallbackMode*/simd128'
+  wasm_only+=':RowKernel.*:EscapeColour.*:SoftExt.*:PixelSteps.*-*Threaded*:*Rounding*:*FloatingPointState*'
+fi
 node --no-experimental-fetch --stack-size=4000 build/web-build/trolldyp-node-tests.js \
   --gtest_brief=1 --gtest_filter="$wasm_only"
 
@@ -43,5 +56,10 @@ native_only+=':Faults.APictureFileGoneBetweenTheListAndTheLoadIsAnOpenFailure'
 native_only+=':Faults.MissingConsoleFontsEndTheRunBeforeItStarts'
 native_only+=':Faults.SigtermAndSighupWhileComputingEndTheRunCleanly'
 native_only+=':DesktopFolder.ThePicturesFolderThatXdgNamesHoldsTheFiles'
+if [ "$mode" = "--strong" ]; then
+  native_only+=':Faults.TenThousandRandomKeystrokesLeaveTheProgramAnsweringEscAndQuitting'
+  native_only+=':SaveQuestion.ACommandGoesAheadOnlyAfterNOrACompletedSave'
+  native_only+=':Cli.BadOptionsAndScriptsStopBeforeAnythingRuns'
+fi
 TROLLDYP_TEST_BINARY="$PWD/scripts/trolldyp-node" build/default/test_e2e --gtest_brief=1 \
   --gtest_filter="-$native_only"

@@ -13,16 +13,19 @@ let browser = null;
 let isolated = null;   // the page with threads, as make serve-web serves it
 let plain = null;      // the page from a server without the isolation headers: one thread
 const pages = [];
+// make test's share (scripts/test-web.sh --strong) builds the one-thread program only: every
+// page is then the one-thread page, and the case that compares threads is left to make test-web.
+const oneThreadOnly = process.env.TROLLDYP_WEB_ONE_THREAD === '1';
 
 before(async function () {
   browser = await support.launchBrowser();
-  isolated = await support.startServer(true);
   plain = await support.startServer(false);
+  isolated = oneThreadOnly ? plain : await support.startServer(true);
 });
 
 after(async function () {
   if (browser) await browser.close();
-  if (isolated) isolated.stop();
+  if (isolated && isolated !== plain) isolated.stop();
   if (plain) plain.stop();
   // No page logged an error on the console or threw.
   const problems = pages.flatMap(function (page) { return page.problems; });
@@ -59,7 +62,7 @@ describe('the page', function () {
     await support.startProgram(page, isolated.url);
     await page.waitForFunction(function () { return window.trolldyp.state.keyWaits > 0; });
     const state = await page.evaluate(function () { return window.trolldyp.state; });
-    assert.equal(state.threaded, true);
+    assert.equal(state.threaded, !oneThreadOnly);
     assert.ok(state.firstFrameMs !== null);
     assert.equal(await page.title(), 'TROLLDYP');
     const about = support.runNative('{snap a.png}')['a.png'];
@@ -87,7 +90,7 @@ describe('dumps equal the native binary\'s', function () {
     ['the new-values form', () => isolated.url, '{Esc}N{dump d.json}'],
   ];
   for (const [name, url, keys] of cases) {
-    test(name, async function () {
+    test(name, {skip: oneThreadOnly && name.endsWith(', threads')}, async function () {
       const run = await pageAndNative(url(), keys, 'd.json');
       assert.ok(run.want, 'the native run wrote no dump');
       assert.ok(run.got.equals(run.want));
