@@ -15,8 +15,8 @@ var TrolldypFiles = (function () {
   const kSheetDpi = 100;
 
   let module = null;
-  let syncing = false;
-  let again = false;
+  let writing = null;    // the write to IndexedDB under way
+  let nextWrite = null;  // the one asked for during it
   let notify = function () {};
 
   // Reads the folder from IndexedDB and makes it the program's current directory.
@@ -34,26 +34,29 @@ var TrolldypFiles = (function () {
     });
   }
 
-  // Writes the folder's changes to IndexedDB; a request during a write is carried out after it.
-  function keep() {
-    if (!module) return Promise.resolve();
-    if (syncing) {
-      again = true;
-      return Promise.resolve();
-    }
-    syncing = true;
+  // Writes the folder's changes to IndexedDB. A request during a write is carried out after it
+  // (one more write for all such requests); the promise ends when a write begun after the request
+  // has ended, so that what the folder held at the request is stored.
+  function write() {
     return new Promise(function (resolve) {
       module.FS.syncfs(false, function (error) {
-        syncing = false;
         if (error) console.warn('trolldyp: the files could not be stored:', error);
-        if (again) {
-          again = false;
-          keep().then(resolve);
-        } else {
-          resolve();
-        }
+        resolve();
       });
     });
+  }
+
+  function keep() {
+    if (!module) return Promise.resolve();
+    if (!writing) {
+      writing = write().then(function () { writing = null; });
+      return writing;
+    }
+    if (!nextWrite) nextWrite = writing.then(function () {
+      nextWrite = null;
+      return keep();
+    });
+    return nextWrite;
   }
 
   function names() {
