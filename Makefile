@@ -6,7 +6,7 @@ ARGS ?=
 PREFIX ?= /usr/local
 
 .PHONY: all deps build docs run test test-default test-asan test-tsan fuzz fuzz-run fuzz-long soak bench golden \
-  clean release install package test-packager test-package
+  clean release install package test-packager test-package web serve-web test-web test-web-strong bench-web
 
 all: build
 
@@ -26,8 +26,9 @@ run: build
 	build/default/trolldyp $(ARGS)
 
 # The whole suite twice (a normal build and one under AddressSanitizer + UndefinedBehaviorSanitizer),
-# the row engine's tests under ThreadSanitizer, and a bounded run of each fuzz target.
-test: deps test-default test-asan test-tsan fuzz-run test-packager test-package test-cross-strong
+# the row engine's tests under ThreadSanitizer, a bounded run of each fuzz target, and the web
+# page's share of its tests (test-web-strong; the whole is make test-web).
+test: deps test-default test-asan test-tsan fuzz-run test-packager test-package test-cross-strong test-web-strong
 
 test-default: deps
 	cmake --preset default >/dev/null
@@ -117,3 +118,28 @@ test-packager: test-default release
 test-package: package
 	scripts/check-package.sh build/release/package/trolldyp_*.deb
 
+
+# The web page in build/web/ (the program compiled to WebAssembly by Debian's emscripten), and a
+# local server for it that prints its address (PORT=8080 by default). Any static web server serves
+# the folder; one that sends the cross-origin isolation headers gets the page's threads.
+web: deps
+	@scripts/build-web.sh
+
+serve-web: web
+	@scripts/serve-web.py
+
+# The page in Debian's chromium (driven by playwright-core from npm), and the end-to-end tests'
+# key scripts run by the WebAssembly build under Node, both against the native build.
+test-web: deps build web
+	@scripts/test-web.sh
+
+# Its share in make test: the one-thread program only (one WebAssembly build), the page's tests on
+# one thread, a subset of the unit tests under Node and the key scripts but the longest few.
+test-web-strong: deps build
+	@scripts/build-web.sh --one-thread
+	@scripts/test-web.sh --strong
+
+# The default and the deep picture in headless chromium, one thread and all, against the native
+# build on this machine.
+bench-web: deps build web
+	@scripts/test-web.sh --bench

@@ -52,6 +52,16 @@ packages=(
   # the terminal frontend's tests: a terminal emulator library, a sixel decoder
   libvterm-dev
   libsixel-dev
+  # the web page (make web): Debian's emscripten, whose optimiser needs node-acorn (found through
+  # NODE_PATH=/usr/share/nodejs), and Node itself for the page's build and tests
+  emscripten
+  node-acorn
+  nodejs
+  # the web page's tests: Debian's chromium, driven by playwright-core from npm (tests/web,
+  # installed below), and GoogleTest's source for the unit tests compiled to WebAssembly
+  chromium
+  chromium-driver
+  googletest
   # packaging and its checks: dpkg-shlibdeps for Depends, file for CPack, the package's linter,
   # the desktop entry's and the man page's checkers
   dpkg-dev
@@ -62,28 +72,46 @@ packages=(
 )
 
 # The cross builds (make test-cross; make test runs its strong subset when these are installed):
-# the cross compilers, qemu-user to run what they build, GoogleTest's source to build it for the
-# target. The target's own libraries are unpacked from that architecture's packages
+# the cross compilers, qemu-user to run what they build (GoogleTest's source, which they build for
+# the target, is among the packages above). The target's own libraries are unpacked from that architecture's packages
 # (scripts/cross-sysroot.sh), for which dpkg must know the architecture. They are installed when
 # they can be; without them everything else still builds and tests.
 cross=(
   g++-aarch64-linux-gnu
   g++-s390x-linux-gnu
   qemu-user
-  googletest
 )
 cross_archs=(arm64 s390x)
 
 installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
 missing=()
 for p in "${packages[@]}"; do installed "$p" || missing+=("$p"); done
+# npm for the web page's tests: Debian's package, unless the nodejs installed already brings its
+# own (NodeSource's does, and conflicts with Debian's npm).
+command -v npm >/dev/null 2>&1 || installed npm || missing+=(npm)
 cross_missing=()
 for p in "${cross[@]}"; do installed "$p" || cross_missing+=("$p"); done
 archs_missing=()
 for a in "${cross_archs[@]}"; do
   dpkg --print-foreign-architectures | grep -qx "$a" || archs_missing+=("$a")
 done
-((${#missing[@]} + ${#cross_missing[@]} + ${#archs_missing[@]} == 0)) && exit 0
+
+# playwright-core for the web page's tests, as tests/web/package-lock.json pins it, into
+# tests/web/node_modules (never a browser of its own: the tests drive Debian's chromium). The tests
+# never fetch it themselves. Run as the calling user, after the Debian packages.
+web_test_modules() {
+  local web=tests/web
+  [ -d "$web/node_modules/playwright-core" ] &&
+    ! [ "$web/package-lock.json" -nt "$web/node_modules/.package-lock.json" ] && return 0
+  echo "install-deps: playwright-core from npm into $web/node_modules (package-lock.json)"
+  (cd "$web" && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
+}
+cd "$(dirname "$0")/.."
+
+if ((${#missing[@]} + ${#cross_missing[@]} + ${#archs_missing[@]} == 0)); then
+  web_test_modules
+  exit 0
+fi
 
 as_root=()
 if [ "$(id -u)" -ne 0 ]; then
@@ -94,7 +122,8 @@ if [ "$(id -u)" -ne 0 ]; then
     echo "  sudo apt-get install ${missing[*]}" >&2
     exit 1
   else
-    exit 0  # only the cross packages are missing: the cross builds are left out
+    web_test_modules  # only the cross packages are missing: the cross builds are left out
+    exit 0
   fi
 fi
 export DEBIAN_FRONTEND=noninteractive
@@ -109,3 +138,4 @@ if ((${#cross_missing[@]} > 0)); then
   "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${cross_missing[@]}" ||
     echo "install-deps: the cross builds' packages did not install; make test leaves them out" >&2
 fi
+web_test_modules

@@ -67,10 +67,21 @@ int createTemporary(int folder, const std::string& path, std::string& temporary,
   return -1;
 }
 
+// The rename that fails when `to` exists; ENOSYS from a C library without it (the web build's).
+int renameNoReplace(int folder, const char* from, const char* to) {
+#ifdef RENAME_NOREPLACE
+  return ::renameat2(folder, from, folder, to, RENAME_NOREPLACE);
+#else
+  (void)folder, (void)from, (void)to;
+  errno = ENOSYS;
+  return -1;
+#endif
+}
+
 bool giveNameAt(int folder, const std::string& from, const std::string& path, Existing existing) {
   if (existing == Existing::Replace) {
     if (::renameat(folder, from.c_str(), folder, path.c_str()) != 0) return false;
-  } else if (::renameat2(folder, from.c_str(), folder, path.c_str(), RENAME_NOREPLACE) != 0) {
+  } else if (renameNoReplace(folder, from.c_str(), path.c_str()) != 0) {
     if (errno != EINVAL && errno != ENOSYS) return false;
     // A file system without the no-replace rename: a hard link fails just as well when the name
     // is taken.

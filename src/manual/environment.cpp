@@ -16,7 +16,7 @@ constexpr Variable kVariables[] = {
     {"TROLLDYP_TERMINAL_GRAPHICS", "symbols|sixel|kitty|iterm2",
      "The kind of image that `--display terminal` draws the picture with, instead of the one it "
      "finds the terminal has: Unicode block symbols, sixels, or kitty or iTerm2 images."},
-    {"TROLLDYP_KERNEL", "x87|avx2|avx512|neon|portable",
+    {"TROLLDYP_KERNEL", "x87|avx2|avx512|neon|simd128|portable",
      "The escape-time kernel that computes the picture's rows, instead of the fastest that this "
      "processor has (`--version` names the one in use); one that the build or the processor lacks "
      "is reported and the usual one taken. Every kernel gives the same pixels."},

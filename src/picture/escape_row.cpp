@@ -50,6 +50,12 @@ int computeRow(const RowWindow& window, int k, std::uint8_t* colours,
       result = escapeRowAvx2(window, ci, colours, cancel, pixels, settings, local);
       return finishRow(result, local, pixels, stats);
 #endif
+#if defined(__wasm__)
+    case KernelKind::Simd128:
+      if (!vectorLaneFits(ci)) break;
+      result = escapeRowSimd128(window, ci, colours, cancel, pixels, settings, local);
+      return finishRow(result, local, pixels, stats);
+#endif
 #if defined(__aarch64__)
     case KernelKind::Neon:
       if (!vectorLaneFits(ci)) break;

@@ -94,7 +94,11 @@ int escapeRowAvx2(const RowWindow& window, double ci, std::uint8_t* colours,
 int escapeRowAvx512(const RowWindow& window, double ci, std::uint8_t* colours,
                     const std::atomic<bool>* cancel, RowPixels& pixels,
                     const KernelSettings& settings, KernelStats& stats);
-// The same in NEON on arm64 (two lanes a vector), escape_vector_neon.cpp.
+// The same in NEON on arm64 and in WebAssembly SIMD (two lanes a vector each),
+// escape_vector_neon.cpp and escape_vector_simd128.cpp.
 int escapeRowNeon(const RowWindow& window, double ci, std::uint8_t* colours,
                   const std::atomic<bool>* cancel, RowPixels& pixels,
                   const KernelSettings& settings, KernelStats& stats);
+int escapeRowSimd128(const RowWindow& window, double ci, std::uint8_t* colours,
+                     const std::atomic<bool>* cancel, RowPixels& pixels,
+                     const KernelSettings& settings, KernelStats& stats);

@@ -36,7 +36,8 @@ void readEnvironment() {
     }
     if (!known)
       std::fprintf(stderr,
-                   "trolldyp: TROLLDYP_KERNEL=%s is not x87, avx2, avx512, neon or portable; "
+                   "trolldyp: TROLLDYP_KERNEL=%s is not x87, avx2, avx512, neon, simd128 or "
+                   "portable; "
                    "using %s\n",
                    wanted, kernelName(kind));
   }
@@ -63,8 +64,9 @@ void setKernelSettings(const KernelSettings& settings) {
 }
 
 std::span<const KernelKind> allKernels() {
-  static constexpr KernelKind kAll[] = {KernelKind::X87, KernelKind::Avx2, KernelKind::Avx512,
-                                        KernelKind::Neon, KernelKind::Portable};
+  static constexpr KernelKind kAll[] = {KernelKind::X87,     KernelKind::Avx2,
+                                        KernelKind::Avx512,  KernelKind::Neon,
+                                        KernelKind::Simd128, KernelKind::Portable};
   return kAll;
 }
 
@@ -88,6 +90,12 @@ bool kernelAvailable(KernelKind kind) {
 #else
       return false;
 #endif
+    case KernelKind::Simd128:
+#if defined(__wasm__)
+      return true;
+#else
+      return false;
+#endif
     case KernelKind::Neon:
 #if defined(__aarch64__)
       return true;
@@ -100,7 +108,8 @@ bool kernelAvailable(KernelKind kind) {
 }
 
 KernelKind bestKernel() {
-  for (KernelKind kind : {KernelKind::Avx512, KernelKind::Avx2, KernelKind::Neon})
+  for (KernelKind kind :
+       {KernelKind::Avx512, KernelKind::Avx2, KernelKind::Neon, KernelKind::Simd128})
     if (kernelAvailable(kind)) return kind;
   return kScalarKernel;
 }
@@ -111,6 +120,7 @@ const char* kernelName(KernelKind kind) {
     case KernelKind::Avx2: return "avx2";
     case KernelKind::Avx512: return "avx512";
     case KernelKind::Neon: return "neon";
+    case KernelKind::Simd128: return "simd128";
     case KernelKind::Portable: return "portable";
   }
   return "?";

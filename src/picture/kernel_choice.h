@@ -3,11 +3,11 @@
 // Every kernel gives bit for bit the per-point kernel's counts (escape_iteration.h); they differ
 // only in speed. The portable kernel (the per-point loop over the picture's extended type) runs
 // everywhere; the x87 kernel where that type is the x87 unit; the vector kernels need AVX2 with
-// FMA or AVX-512 (F and DQ) on x86, chosen at run time from what the processor has, or NEON on
-// arm64, which every arm64 processor has. The choice can be forced with
-// TROLLDYP_KERNEL=x87|avx2|avx512|neon|portable (a kernel this build or processor lacks gives one
-// line on standard error and the best kernel it has), and cycle detection switched off with
-// TROLLDYP_CYCLES=0, both read once, at the first use.
+// FMA or AVX-512 (F and DQ) on x86, chosen at run time from what the processor has, NEON on
+// arm64, which every arm64 processor has, or WebAssembly SIMD in the web build. The choice can be
+// forced with TROLLDYP_KERNEL=x87|avx2|avx512|neon|simd128|portable (a kernel this build or
+// processor lacks gives one line on standard error and the best kernel it has), and cycle
+// detection switched off with TROLLDYP_CYCLES=0, both read once, at the first use.
 #pragma once
 
 #include <cstdint>
@@ -15,7 +15,7 @@
 
 #include "numeric/extended.h"
 
-enum class KernelKind : std::uint8_t { X87, Avx2, Avx512, Neon, Portable };
+enum class KernelKind : std::uint8_t { X87, Avx2, Avx512, Neon, Simd128, Portable };
 
 // The scalar kernel of this build: the x87 kernel where the extended type is the x87 unit.
 #ifdef TROLLDYP_X87_EXTENDED

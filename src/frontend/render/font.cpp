@@ -3,9 +3,12 @@
 #include <cstdlib>
 #include <string_view>
 
+#ifndef TROLLDYP_PLAIN_FONTS
 #include <zlib.h>
+#endif
 
 #include <filesystem>
+#include <fstream>
 
 namespace render {
 namespace {
@@ -18,8 +21,23 @@ constexpr std::size_t kGlyphsUsed = 256;
 // Far more than any console font: a guard against reading a huge or endless stream.
 constexpr std::size_t kMaxFontFileBytes = 1 << 20;
 
+#ifdef TROLLDYP_PLAIN_FONTS
+// A build without zlib (the web page's) has its fonts decompressed at build time.
+std::optional<std::vector<std::uint8_t>> readFontFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::vector<std::uint8_t> bytes;
+  char chunk[4096];
+  while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
+    bytes.insert(bytes.end(), chunk, chunk + in.gcount());
+    if (bytes.size() > kMaxFontFileBytes) return std::nullopt;
+  }
+  if (in.bad()) return std::nullopt;
+  return bytes;
+}
+#else
 // The whole (decompressed) content of a file, or nothing when it cannot be read.
-std::optional<std::vector<std::uint8_t>> readGzipFile(const std::string& path) {
+std::optional<std::vector<std::uint8_t>> readFontFile(const std::string& path) {
   gzFile file = gzopen(path.c_str(), "rb");
   if (!file) return std::nullopt;
   std::vector<std::uint8_t> bytes;
@@ -42,6 +60,7 @@ std::optional<std::vector<std::uint8_t>> readGzipFile(const std::string& path) {
   if (!ok) return std::nullopt;
   return bytes;
 }
+#endif
 
 }  // namespace
 
@@ -64,11 +83,15 @@ std::vector<std::string> defaultFontFolders() {
     }
     return folders;
   }
+#ifdef TROLLDYP_PLAIN_FONTS
+  return {TROLLDYP_PLAIN_FONTS};
+#else
   return {"/usr/share/consolefonts", "/usr/share/kbd/consolefonts", "/lib/kbd/consolefonts"};
+#endif
 }
 
 std::optional<Font> loadPsfFont(const std::string& path, int expectedHeight, std::string& error) {
-  const auto bytes = readGzipFile(path);
+  const auto bytes = readFontFile(path);
   if (!bytes) {
     error = "cannot read the font file " + path;
     return std::nullopt;

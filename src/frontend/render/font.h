@@ -1,6 +1,6 @@
 // The screen fonts of the text modes: code page 865 character sets of 8 × 8, 8 × 14 and 8 × 16
 // pixels, read at run time from the PSF (version 1) console fonts of the Debian package
-// console-data, gzip-compressed or plain.
+// console-data, gzip-compressed or plain (plain only in a build without zlib).
 //
 // A glyph is one byte a scan line, bit 7 the leftmost pixel. Only the first 256 glyphs are used
 // (the code page's bytes); a font's Unicode table, if any, is ignored.
@@ -35,8 +35,15 @@ struct Fonts {
 
 // The file names of the three fonts and the folders searched for them, in order: those the
 // environment variable TROLLDYP_FONT_DIR names (separated by ':'), else the console-data folders.
+// A build without zlib (TROLLDYP_PLAIN_FONTS, the web page's) reads them decompressed from the
+// folder that the macro names.
+#ifdef TROLLDYP_PLAIN_FONTS
+inline constexpr std::array<const char*, 3> kFontFiles = {"cp865-8x8.psf", "cp865-8x14.psf",
+                                                          "cp865-8x16.psf"};
+#else
 inline constexpr std::array<const char*, 3> kFontFiles = {"cp865-8x8.psf.gz", "cp865-8x14.psf.gz",
                                                           "cp865-8x16.psf.gz"};
+#endif
 std::vector<std::string> defaultFontFolders();
 
 // Reads one PSF1 font file (gzip or plain) whose glyphs must be `expectedHeight` lines high.
