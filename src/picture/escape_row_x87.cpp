@@ -18,10 +18,15 @@ namespace {
 // row's last pixels are not left running alone for long.
 constexpr int kLanes = 8;
 
+// With cycle detection the pair is compared with the checkpoint only after every
+// kSamplePeriod-th step: the comparison's loads and tests on every step cost the kernel about a
+// sixth of its speed where few orbits repeat, and a cycle is found at most a few periods later.
+constexpr int kSamplePeriod = 8;
+
 // One pixel in flight: the point c, the stored doubles of the iteration and the count.
 // After advance(), zr and zi hold z(n+1), m holds |z(n)|² and t holds 2·zr(n), each rounded to
 // double from its extended result when it was stored here. With cycle detection, `checkpoint`
-// holds the pair after the last step 2^j <= n (escape_cycles.h).
+// holds the pair after step 1, then after the last sample step kSamplePeriod·2^j <= n.
 struct Lane {
   double zr;
   double zi;
@@ -110,9 +115,14 @@ int lanePixels(const RowWindow& window, double ci, std::uint8_t* colours,
   // advance() computes z(n+1) together with |z(n)|², before the test; a pixel that turns out to
   // be finished simply drops that z.
   //
-  // With cycle detection the pair z(n+1) is compared with the checkpoint z(i), 1 <= i <= n, as
-  // soon as it is kept: |z(1)|² .. |z(n)|² are then known to be below 4, and a match means the
-  // orbit repeats from z(i) on without ever escaping, so the count is maxIter.
+  // With cycle detection the pair z(n+1), when n + 1 is a multiple of kSamplePeriod, is compared
+  // with the checkpoint z(i), 1 <= i <= n, as soon as it is kept: |z(1)|² .. |z(n)|² are then
+  // known to be below 4, and a match means the orbit repeats from z(i) on without ever escaping,
+  // so the count is maxIter. The checkpoint follows Brent's method on the samples z(P), z(2P),
+  // z(3P), ... (P = kSamplePeriod), the orbit of the P-th iterate of the step: it moves to the
+  // sample when the number of samples is a power of two, and so finds every cycle that the
+  // samples enter, as every cycle of the step is one of that iterate. Only when a cycle is found
+  // changes, never a count.
   while (active > 0) {
     for (int i = 0; i < active;) {
       Lane& lane = lanes[i];
@@ -122,14 +132,18 @@ int lanePixels(const RowWindow& window, double ci, std::uint8_t* colours,
         if (!(lane.m >= 4)) [[likely]] {
           ++lane.n;
           if constexpr (kCycles) {
-            // A match gives the count maxIter, and the next visit finishes the pixel with it.
-            const PairBits now = storedPair(lane);
-            if (((now.re ^ lane.checkpoint.re) | (now.im ^ lane.checkpoint.im)) == 0) [[unlikely]] {
-              ++cycled;
-              saved += maxIter - lane.n;
-              lane.n = maxIter;
-            } else if (checkpointStep(static_cast<std::uint32_t>(lane.n))) [[unlikely]] {
-              lane.checkpoint = now;
+            if ((lane.n & (kSamplePeriod - 1)) == 0) [[unlikely]] {
+              // A match gives the count maxIter, and the next visit finishes the pixel with it.
+              const PairBits now = storedPair(lane);
+              if (((now.re ^ lane.checkpoint.re) | (now.im ^ lane.checkpoint.im)) == 0)
+                  [[unlikely]] {
+                ++cycled;
+                saved += maxIter - lane.n;
+                lane.n = maxIter;
+              } else if (checkpointStep(static_cast<std::uint32_t>(lane.n / kSamplePeriod)))
+                  [[unlikely]] {
+                lane.checkpoint = now;
+              }
             }
           }
           ++i;

@@ -24,8 +24,21 @@ void redirect(int fd, const std::string& path) {
   ::close(file);
 }
 
+// The program starts with the signals as a shell started from a terminal gives them: default
+// actions and nothing blocked, whatever the test runner inherited (nohup ignores SIGHUP, some CI
+// runners block or ignore others), so that a test of the program's signal handling sees the
+// program's own.
+void defaultSignals() {
+  for (const int number : {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGPIPE, SIGXFSZ, SIGTTOU, SIGTTIN})
+    ::signal(number, SIG_DFL);
+  sigset_t none;
+  sigemptyset(&none);
+  ::sigprocmask(SIG_SETMASK, &none, nullptr);
+}
+
 // In the child: becomes the program, or ends with one of the kChild codes.
 [[noreturn]] void becomeProgram(const ChildSetup& setup) {
+  defaultSignals();
   if (!setup.directory.empty() && ::chdir(setup.directory.c_str()) != 0) ::_exit(kChildNoDirectory);
   if (!setup.out.empty()) redirect(STDOUT_FILENO, setup.out);
   if (!setup.err.empty()) redirect(STDERR_FILENO, setup.err);

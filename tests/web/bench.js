@@ -6,7 +6,9 @@
 // What is timed is the program's own rendering pass as the user waits for it: from the status
 // screen's wait for a key to the zoom window's, told by the modification times of two {dump}
 // files the key script writes at those waits ({dump a.json}V{dump b.json}), in both builds alike.
-// Each figure is the median of five runs.
+// Each run computes the picture twice: the first pass in a freshly opened page (which pays for the
+// browser compiling the program's code in each of its threads as they first run it) and the same
+// picture again in the same run. Each figure is the median of five runs.
 'use strict';
 
 const fs = require('node:fs');
@@ -17,8 +19,9 @@ const support = require('./support.js');
 
 const kRuns = 5;
 const pictures = [
-  {name: 'default', file: null, start: '{Esc}'},
-  {name: 'deep', file: support.emptyPicture(-0.3, 0.1, -0.2, 0.2, 32767), start: '{Esc}H{Enter}'},
+  {name: 'default', file: null, start: '{Esc}', again: '{Esc}RN'},
+  {name: 'deep', file: support.emptyPicture(-0.3, 0.1, -0.2, 0.2, 32767), start: '{Esc}H{Enter}',
+   again: '{Esc}HN{Enter}'},
 ];
 
 function median(values) {
@@ -26,22 +29,27 @@ function median(values) {
   return sorted[Math.floor(sorted.length / 2)];
 }
 
-// Milliseconds of one native rendering pass.
+// The key script of a run: the picture, and the same again.
+function passes(picture) {
+  return picture.start + '{dump a.json}V{dump b.json}' + picture.again + '{dump c.json}V{dump d.json}';
+}
+
+// Milliseconds of the two native rendering passes of a run.
 function nativePass(picture, threads) {
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'trolldyp-bench-'));
   try {
     if (picture.file) fs.writeFileSync(path.join(folder, 'DEEP.TDP'), picture.file);
-    const args = ['--display', 'none', '--keys', picture.start + '{dump a.json}V{dump b.json}'];
+    const args = ['--display', 'none', '--keys', passes(picture)];
     if (threads) args.push('--threads', String(threads));
     spawnSync(support.nativeBinary, args, {cwd: folder, stdio: 'ignore'});
     const mtime = function (name) { return fs.statSync(path.join(folder, name)).mtimeMs; };
-    return mtime('b.json') - mtime('a.json');
+    return {first: mtime('b.json') - mtime('a.json'), again: mtime('d.json') - mtime('c.json')};
   } finally {
     fs.rmSync(folder, {recursive: true, force: true});
   }
 }
 
-// Milliseconds of one rendering pass on the page, and the threads it computed on.
+// Milliseconds of the two rendering passes of a run on the page, and the threads it computed on.
 async function pagePass(browser, url, picture) {
   const context = await browser.newContext();
   const page = await support.openPage(context);
@@ -52,12 +60,13 @@ async function pagePass(browser, url, picture) {
                           Array.from(picture.file));
       await page.evaluate(function () { return window.trolldyp.keepFiles(); });
     }
-    await support.startProgram(page, url, picture.start + '{dump a.json}V{dump b.json}');
-    await support.waitForFile(page, 'b.json', 300000);
+    await support.startProgram(page, url, passes(picture));
+    await support.waitForFile(page, 'd.json', 300000);
     return await page.evaluate(function () {
       const FS = window.trolldyp.fileSystem();
       const mtime = function (name) { return FS.stat('/trolldyp/' + name).mtime.getTime(); };
-      return {ms: mtime('b.json') - mtime('a.json'), threads: window.trolldyp.state.threads};
+      return {first: mtime('b.json') - mtime('a.json'), again: mtime('d.json') - mtime('c.json'),
+              threads: window.trolldyp.state.threads};
     });
   } finally {
     await context.close();
@@ -69,31 +78,29 @@ async function main() {
   const isolated = await support.startServer(true);
   const plain = await support.startServer(false);
   try {
-    console.log('picture   build                     threads   ms (median of ' + kRuns + ')   vs native, same threads');
+    console.log('ms, the median of ' + kRuns + ' runs; × the native one-thread figure of the same pass');
+    console.log('picture   build      threads     first pass         again');
     for (const picture of pictures) {
-      const native = {};
+      const rows = [];
       for (const threads of [1, 0]) {
-        const times = [];
-        for (let i = 0; i < kRuns; ++i) times.push(nativePass(picture, threads));
-        native[threads] = median(times);
+        const runs = [];
+        for (let i = 0; i < kRuns; ++i) runs.push(nativePass(picture, threads));
+        rows.push(['native', threads ? '1' : 'all (' + os.cpus().length + ')', runs]);
       }
-      const rows = [
-        ['native', '1', native[1], native[1]],
-        ['native', 'all (' + os.cpus().length + ')', native[0], native[0]],
-      ];
-      for (const [label, server, ref] of [['chromium', plain, 1], ['chromium', isolated, 0]]) {
-        const times = [];
-        let threads = 1;
-        for (let i = 0; i < kRuns; ++i) {
-          const run = await pagePass(browser, server.url, picture);
-          times.push(run.ms);
-          threads = run.threads;
-        }
-        rows.push([label, ref === 1 ? '1' : 'all (' + threads + ')', median(times), native[ref]]);
+      for (const server of [plain, isolated]) {
+        const runs = [];
+        for (let i = 0; i < kRuns; ++i) runs.push(await pagePass(browser, server.url, picture));
+        rows.push(['chromium', server === plain ? '1' : 'all (' + runs[0].threads + ')', runs]);
       }
-      for (const [build, threads, ms, ref] of rows)
-        console.log(picture.name.padEnd(10) + build.padEnd(26) + threads.padEnd(10) +
-                    ms.toFixed(0).padStart(6) + '            ' + (ms / Math.max(1, ref)).toFixed(1) + '×');
+      const pass = function (runs, which) { return median(runs.map(function (r) { return r[which]; })); };
+      const base = {first: pass(rows[0][2], 'first'), again: pass(rows[0][2], 'again')};
+      for (const [build, threads, runs] of rows) {
+        const cell = function (which) {
+          const ms = pass(runs, which);
+          return (ms.toFixed(0).padStart(6) + ' (' + (ms / Math.max(1, base[which])).toFixed(1) + '×)').padEnd(19);
+        };
+        console.log(picture.name.padEnd(10) + build.padEnd(11) + threads.padEnd(10) + cell('first') + cell('again'));
+      }
     }
   } finally {
     await browser.close();
