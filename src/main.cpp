@@ -255,10 +255,9 @@ int main(int argc, char** argv) {
   Settings settings;
   if (const std::optional<int> code = parseCommandLine(argc, argv, settings)) return *code;
 
-  // The worker threads that compute picture rows ahead, lent to the machine, kept from one
-  // rendering pass to the next and joined when main returns.
-  RowPool rowPool;
-  settings.machine.rowPool = &rowPool;
+  // The worker threads that compute picture rows ahead, lent to the machine and kept from one
+  // rendering pass to the next: the process's pool, whose threads end with the process.
+  settings.machine.rowPool = &RowPool::forProcess();
 
   std::string error;
   if (settings.desktop) {

@@ -21,6 +21,13 @@ int rowFromBottom(int row) { return (kPictureRows - 1) - row; }
 // goes back to sleep.
 RowPool::~RowPool() { shutdown(); }
 
+RowPool& RowPool::forProcess() {
+  // Made once and never destroyed, so that it is reachable to the end and its threads are never
+  // woken to be joined.
+  static RowPool* const pool = new RowPool;
+  return *pool;
+}
+
 void RowPool::shutdown() {
   const std::lock_guard<std::mutex> life(lifecycle_);
   stopThreads();
@@ -32,10 +39,13 @@ unsigned RowPool::lend(RowEngine* engine, unsigned workers) {
     const std::lock_guard<std::mutex> lock(mutex_);
     if (job_ != nullptr) return 0;
   }
-  if (threads_.size() != workers) {
+  if (wanted_ != workers) {
     stopThreads();
-    startThreads(workers);
+    wanted_ = workers;
+    held_.store(static_cast<int>(workers));
   }
+  // The first thread now, the others at the engine's next rows (startPending()).
+  if (threads_.empty()) startThread();
   if (threads_.empty()) return 0;
   {
     const std::lock_guard<std::mutex> lock(mutex_);
@@ -48,7 +58,18 @@ unsigned RowPool::lend(RowEngine* engine, unsigned workers) {
   // on all of them before it computes a row itself.
   wake_.notify_one();
   wake_.notify_one();
-  return static_cast<unsigned>(threads_.size());
+  return wanted_;
+}
+
+bool RowPool::startPending(const RowEngine* engine) {
+  const std::lock_guard<std::mutex> life(lifecycle_);
+  if (threads_.size() >= wanted_) return false;
+  {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    if (lentTo_ != engine) return false;
+  }
+  startThread();
+  return threads_.size() < wanted_;
 }
 
 void RowPool::withdraw(RowEngine* engine) {
@@ -63,28 +84,33 @@ void RowPool::withdraw(RowEngine* engine) {
   left_.wait(lock, [&] { return engine->inside_.load(std::memory_order_acquire) == 0; });
 }
 
-void RowPool::startThreads(unsigned count) {
+// A new thread takes part in the job posted now, if any, and every later one.
+void RowPool::startThread() {
   long seen = 0;
   {
     const std::lock_guard<std::mutex> lock(mutex_);
-    seen = jobNumber_;
+    seen = jobNumber_ - 1;
   }
-  threads_.reserve(count);
-  // A thread the host refuses leaves the rows to the threads already started.
+  // A thread the host refuses leaves the rows to the threads already started, and no more are
+  // tried.
   try {
-    while (threads_.size() < count) {
-      threads_.emplace_back([this, seen] { run(seen); });
-      alive_.fetch_add(1);
-      started_.fetch_add(1);
-    }
+    threads_.emplace_back([this, seen] { run(seen); });
+    alive_.fetch_add(1);
+    started_.fetch_add(1);
   } catch (const std::system_error&) {
+    wanted_ = static_cast<unsigned>(threads_.size());
+    held_.store(static_cast<int>(wanted_));
   }
 }
 
 // An engine holding the pool is cancelled, so that its workers leave it within a pixel; it
 // computes its remaining rows on its own thread.
 void RowPool::stopThreads() {
-  if (threads_.empty()) return;
+  if (threads_.empty()) {
+    wanted_ = 0;
+    held_.store(0);
+    return;
+  }
   {
     const std::lock_guard<std::mutex> lock(mutex_);
     quit_ = true;
@@ -95,6 +121,8 @@ void RowPool::stopThreads() {
   wake_.notify_all();
   for (std::thread& thread : threads_) thread.join();
   threads_.clear();
+  wanted_ = 0;
+  held_.store(0);
   const std::lock_guard<std::mutex> lock(mutex_);
   quit_ = false;
   quitting_.store(false, std::memory_order_release);
@@ -156,6 +184,7 @@ RowEngine::RowEngine(RowPool& pool, const RowWindow& window, int firstRow, unsig
       nextRow_(firstRow_),
       asked_(firstRow_) {
   if (firstRow_ < kPictureRows && threads > 1) workers_ = pool_->lend(this, threads - 1);
+  startsLeft_ = workers_ > 1;
 }
 
 RowEngine::RowEngine(RowPool* pool, const RowWindow& window, int firstRow, unsigned threads,
@@ -173,6 +202,7 @@ RowEngine::RowEngine(RowPool* pool, const RowWindow& window, int firstRow, unsig
     pool_ = ownPool_.get();
   }
   workers_ = pool_->lend(this, threads - 1);
+  startsLeft_ = workers_ > 1;
 }
 
 RowEngine::~RowEngine() { stop(); }
@@ -195,6 +225,9 @@ const RowColours& RowEngine::row(int row) {
   lastAsked_ = row;
   RowSlot& slot = slots_[static_cast<std::size_t>(row)];
   asked_.store(row, std::memory_order_relaxed);
+  if (startsLeft_)
+    startsLeft_ =
+        !withdrawn_ && !poolLeft_.load(std::memory_order_acquire) && pool_->startPending(this);
   if (slot.pixelsDone.load(std::memory_order_acquire) == kPictureColumns) return slot.colours;
   if (workers_ > 0 && !withdrawn_ && !cancelled_.load(std::memory_order_relaxed)) {
     // The pixels nobody has taken yet are computed here; those the workers have taken are

@@ -8,10 +8,16 @@
 // calling thread. A pool is an object that its owner holds: its threads are started at the first
 // engine that borrows them and kept for every later engine; between engines they sleep. An engine
 // that asks for another number of threads than the pool has replaces them with as many as it
-// needs. The pool's owner ends it (shutdown() or its destructor), which joins the threads. The
-// program's pool is held by main() and lent to the machine it boots (pc::MachineConfig::rowPool),
-// whose rendering passes borrow it; an engine made without a pool starts workers of its own and
-// ends them with itself.
+// needs. The lender starts one thread, and one more at each of the engine's first rows, so that
+// the first rows are computed while the next threads start (each start costs the starting thread
+// some tens of microseconds, and the new thread runs only after a while) instead of after all of
+// them. The pool's owner ends it (shutdown() or its destructor), which joins the threads. The
+// program's pool (RowPool::forProcess()) lives as long as the process and is never ended: its
+// threads, asleep between passes, end with the process, which spares waking and joining them
+// (and unmapping their stacks, each a round of every core on a virtual machine) at every exit.
+// It is lent to the machine that the program or a tool boots (pc::MachineConfig::rowPool), whose
+// rendering passes borrow it; an engine made without a pool starts workers of its own and ends
+// them with itself.
 //
 // Rows are handed to the workers in order from the engine's first row on, one row at a time to
 // whichever worker is free, so a slow row never holds up the rows behind it on other threads. The
@@ -71,9 +77,13 @@ class RowPool {
   RowPool(const RowPool&) = delete;
   RowPool& operator=(const RowPool&) = delete;
 
-  // Threads alive at this moment (0 before the first engine that needs them and after a
-  // shutdown), and threads started since the pool was made (unchanged while they are reused).
-  int threads() const { return alive_.load(); }
+  // The pool that lives as long as the process, never ended (see above).
+  static RowPool& forProcess();
+
+  // Threads the pool holds at this moment, those its engine starts at its next rows included (0
+  // before the first engine that needs them and after a shutdown), and threads started since the
+  // pool was made (unchanged while they are reused).
+  int threads() const { return held_.load(); }
   long threadsStarted() const { return started_.load(); }
 
   // Ends the threads and joins them. An engine holding the pool is cancelled (its workers leave
@@ -89,12 +99,16 @@ class RowPool {
   unsigned lend(RowEngine* engine, unsigned workers);
   // No worker enters `engine` from now on; returns when none is inside it any more.
   void withdraw(RowEngine* engine);
-  void startThreads(unsigned count);  // with lifecycle_ held
-  void stopThreads();                 // with lifecycle_ held
-  void run(long seen);                // a thread of the pool
+  // Starts one more of the threads lent to `engine` that are not started yet; false when none is
+  // left to start (or the pool is no longer lent to it).
+  bool startPending(const RowEngine* engine);
+  void startThread();   // with lifecycle_ held
+  void stopThreads();   // with lifecycle_ held
+  void run(long seen);  // a thread of the pool
 
   std::mutex lifecycle_;              // serialises lending, replacing and shutting down
   std::vector<std::thread> threads_;  // guarded by lifecycle_
+  unsigned wanted_ = 0;               // guarded by lifecycle_: the threads the pool is to hold
   std::mutex mutex_;
   std::condition_variable wake_;  // a job was posted, or the threads are to end
   std::condition_variable left_;  // a worker left its engine
@@ -107,6 +121,7 @@ class RowPool {
   std::atomic<long> posted_{0};
   std::atomic<bool> quitting_{false};
   std::atomic<int> alive_{0};
+  std::atomic<int> held_{0};  // wanted_, for threads()
   std::atomic<long> started_{0};
 };
 
@@ -182,7 +197,8 @@ class RowEngine {
   std::unique_ptr<RowPool> ownPool_;  // the workers of its own, when no pool was lent
   RowPool* pool_ = nullptr;
   unsigned workers_ = 0;
-  bool withdrawn_ = false;  // stop() has run (the owning thread's own flag)
+  bool withdrawn_ = false;   // stop() has run (the owning thread's own flag)
+  bool startsLeft_ = false;  // the owning thread's own: the pool has threads to start for it
   const std::thread::id owner_ = std::this_thread::get_id();  // the thread that drives the engine
   int lastAsked_ = -1;  // the owning thread's own: the last row of the picture row() was asked for
   std::unique_ptr<RowSlot[]> slots_;

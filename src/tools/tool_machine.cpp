@@ -14,6 +14,7 @@
 #include "host/memory_drive.h"
 #include "host/whole_file.h"
 #include "picture/picture.h"
+#include "picture/row_engine.h"
 #include "platform/machine.h"
 #include "platform/rt.h"
 #include "tools/tool_common.h"
@@ -78,6 +79,9 @@ void bootToolMachine(unsigned threads) {
   }
   pc::MachineConfig config;
   config.threads = threads;
+  // The rows' worker threads of the process's own pool, which ends with the process instead of
+  // waking and joining them at the tool's end.
+  config.rowPool = &RowPool::forProcess();
   config.drive = std::make_shared<host::MemoryDrive>();
   pc::boot(config);
   if (allocatePictureRows() != 0 || allocatePackedRowBuffer() != 0 ||
