@@ -2,7 +2,7 @@
 // detection) beside the plain-double reference loop on as many threads (reference_loop.h), for the
 // default picture, the deep one inside the set and the boundary one (reference_ratio.h); the
 // default picture on 1, 2, 4, 8 and every core, each beside the reference on as many threads,
-// for the scaling.
+// for the scaling, and the 1 → 2 thread step pass by pass.
 //
 // Each run reports `ns_per_iter` and `vs_reference` (reference_ratio.h), its time per row and
 // the whole picture's, and `vs_one_thread` (the row kernel on one thread, measured first in the
@@ -138,6 +138,31 @@ void BM_EngineAllCoresNoCycles(benchmark::State& state, const BenchPicture& p) {
 void BM_EngineThreads(benchmark::State& state, const BenchPicture& p) {
   const auto threads = static_cast<unsigned>(state.range(0));
   runEngine(state, p, threads, "threads");
+}
+
+// The 1 → 2 thread step measured pass by pass: each iteration one pass on one thread and one on
+// two, so that a host whose speed drifts (a shared machine) moves both alike; `speed_up` is the
+// one-thread time over the two-thread time, `per_core` that over 2.
+void BM_EngineOneToTwoThreads(benchmark::State& state, const BenchPicture& p) {
+  const RowWindow w = windowOf(p);
+  double seconds[2] = {0, 0};
+  for (auto _ : state) {
+    for (unsigned threads : {1u, 2u}) {
+      const auto start = Clock::now();
+      int sum = 0;
+      {
+        RowEngine engine(benchPool, w, 0, threads);
+        for (int row = 0; row < kPictureRows; ++row) sum += engine.row(row)[kPictureColumns / 2];
+      }
+      benchmark::DoNotOptimize(sum);
+      seconds[threads - 1] += std::chrono::duration<double>(Clock::now() - start).count();
+    }
+  }
+  const auto passes = static_cast<double>(state.iterations());
+  state.counters["one_thread_ms"] = seconds[0] / passes * 1e3;
+  state.counters["two_threads_ms"] = seconds[1] / passes * 1e3;
+  state.counters["speed_up"] = seconds[0] / seconds[1];
+  state.counters["per_core"] = seconds[0] / seconds[1] / 2;
 }
 
 // The engine on every core for a picture whose rows cost next to nothing: its fixed cost a pass.
@@ -300,6 +325,10 @@ BENCHMARK_CAPTURE(BM_EngineThreads, kDefault, kDefault)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MinTime(0.5);
+BENCHMARK_CAPTURE(BM_EngineOneToTwoThreads, kDefault, kDefault)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(1.0);
 BENCHMARK_CAPTURE(BM_RowKernelOneThread, kTrivial, kTrivial)
     ->Unit(benchmark::kMicrosecond)
     ->UseRealTime()

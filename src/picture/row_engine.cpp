@@ -233,16 +233,18 @@ const RowColours& RowEngine::row(int row) {
     // The pixels nobody has taken yet are computed here; those the workers have taken are
     // finished by them, unless the pool is shut down meanwhile. Without sharing, only a row no
     // worker has started is computed here, whole.
-    if (shareRows_ || slot.nextPixel.load(std::memory_order_relaxed) == 0) share(row, nullptr);
+    if (slot.nextPixel.load(std::memory_order_relaxed) == 0) share(row, nullptr);
     const auto complete = [&] {
       return slot.pixelsDone.load(std::memory_order_acquire) == kPictureColumns ||
              cancelled_.load(std::memory_order_relaxed);
     };
-    // While workers finish the row's last pixels, the rows no one has started are computed here,
+    // While workers compute the row, the rows no one has started are computed here, whole and
     // one at a time: the row is then taken a little after it is complete instead of after the
-    // wake-up of a sleeping thread, and the time goes into the picture.
+    // wake-up of a sleeping thread, the time goes into the picture, and a row is split between
+    // threads (each share ends with lanes idle while its last pixels run) only at the end.
     while (shareRows_ && !complete() && shareAhead()) {
     }
+    if (shareRows_ && !complete()) share(row, nullptr);
     if (!watchFor(complete)) {
       std::unique_lock<std::mutex> lock(mutex_);
       waitingFor_ = row;
