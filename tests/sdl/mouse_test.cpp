@@ -34,8 +34,8 @@ using sdltest::WindowInfo;
 using sdltest::XServer;
 using testsupport::ChildProcess;
 
-constexpr auto kStartTimeout = 20s;  // a sanitizer build starts slowly
-constexpr auto kReactTimeout = 10s;
+constexpr auto kStartTimeout = 20s;   // a sanitizer build starts slowly
+constexpr auto kReactTimeout = 30s;   // a loaded machine with a sanitizer build reacts slowly
 constexpr auto kRenderTimeout = 60s;  // a sanitizer build computes a picture slowly
 
 const char* const kLeakSuppressions =
@@ -119,8 +119,12 @@ class SdlMouse : public ::testing::Test {
                   << "; standard error: " << testsupport::readFile(path("err.txt"));
     return seen;
   }
-  // Waits until no keystroke has come for a moment.
+  // Waits until the first keystroke after the script's has come (for a while at most), then until
+  // no keystroke has come for a moment.
   std::vector<std::string> settledKeys() {
+    const auto end = std::chrono::steady_clock::now() + kReactTimeout;
+    while (keys().empty() && std::chrono::steady_clock::now() < end)
+      std::this_thread::sleep_for(20ms);
     std::vector<std::string> seen = keys();
     for (;;) {
       std::this_thread::sleep_for(300ms);
