@@ -7,7 +7,7 @@
 #   3. the end-to-end tests' key scripts (build/default/test_e2e) run by the WebAssembly build
 #      under Node (scripts/trolldyp-node), but the few that need what only the native build has:
 #      the tools, the version line's kernel, FIFOs, signals, the gzip-compressed fonts, a program
-#      started for the desktop folder.
+#      started for the desktop folder, the modules the dynamic linker loads.
 # With --strong (make test's share, after build-web.sh --one-thread): the page on one thread, and
 # of 2. and 3. a subset: the simd128 kernel's and the row kernel's tests, and the key scripts but
 # the longest few (ten thousand random keys, the save question's every command, the bad options).
@@ -55,7 +55,7 @@ native_only='Cli.VersionIsPrintedWithTheKernel:Cli.EachToolsHelpEndsWithTheTools
 native_only+=':Faults.APictureFileGoneBetweenTheListAndTheLoadIsAnOpenFailure'
 native_only+=':Faults.MissingConsoleFontsEndTheRunBeforeItStarts'
 native_only+=':Faults.SigtermAndSighupWhileComputingEndTheRunCleanly'
-native_only+=':DesktopFolder.ThePicturesFolderThatXdgNamesHoldsTheFiles'
+native_only+=':DesktopFolder.ThePicturesFolderThatXdgNamesHoldsTheFiles:StartupLibraries.*'
 if [ "$mode" = "--strong" ]; then
   native_only+=':Faults.TenThousandRandomKeystrokesLeaveTheProgramAnsweringEscAndQuitting'
   native_only+=':SaveQuestion.ACommandGoesAheadOnlyAfterNOrACompletedSave'

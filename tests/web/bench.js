@@ -7,8 +7,9 @@
 // screen's wait for a key to the zoom window's, told by the modification times of two {dump}
 // files the key script writes at those waits ({dump a.json}V{dump b.json}), in both builds alike.
 // Each run computes the picture twice: the first pass in a freshly opened page (which pays for the
-// browser compiling the program's code in each of its threads as they first run it) and the same
-// picture again in the same run. Each figure is the median of five runs.
+// browser compiling the program's code as it first runs it, but for the kernels that the threaded
+// page warms up as it starts: frontend/web/warm_up.h) and the same picture again in the same run.
+// Each figure is the median of five runs.
 'use strict';
 
 const fs = require('node:fs');

@@ -17,6 +17,7 @@
 
 #include "frontend/common/exit_codes.h"
 #include "frontend/common/key_script.h"
+#include "frontend/web/warm_up.h"
 #include "frontend/web/web_frontend.h"
 #include "picture/row_engine.h"
 #include "platform/machine.h"
@@ -109,6 +110,9 @@ int main(int argc, char** argv) {
   RowPool rowPool;
   settings.machine.rowPool = &rowPool;
   pc::boot(settings.machine);
+  // The kernels compiled and optimised by the browser while the program starts, before the first
+  // picture's threads run them (frontend/web/warm_up.h).
+  const frontend::web::KernelWarmUp warmUp(settings.machine.threads);
   pc::attachHost(shown.get());
   int code = 0;
   try {
