@@ -4,9 +4,11 @@
 // (the encoding's share is its time over the whole's; it runs beside the computing), and the
 // tool's peak memory, from a run of the binary beside this benchmark.
 #include <benchmark/benchmark.h>
+
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include "bench_folder.h"
 
 #include <climits>
 #include <cstdio>
@@ -25,18 +27,7 @@ namespace {
 constexpr int kFrames = 250;
 constexpr double kSeconds = 10;
 
-const std::string& benchFolder() {
-  static const std::string folder = [] {
-    static char pattern[] = "/tmp/trolldyp-bench-movie-XXXXXX";
-    if (!mkdtemp(pattern)) std::abort();
-    std::atexit([] {
-      std::error_code ignored;
-      std::filesystem::remove_all(pattern, ignored);
-    });
-    return std::string(pattern);
-  }();
-  return folder;
-}
+const std::string& benchFolder() { return bench::benchFolder("movie"); }
 
 unsigned cores() {
   const unsigned n = std::thread::hardware_concurrency();

@@ -5,10 +5,12 @@
 // beside the row engine's time over the same rows in this process (`vs_engine`) and the process
 // minimum (`over_minimum`, the run's time less the minimum, over the engine's).
 #include <benchmark/benchmark.h>
+
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include "bench_folder.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -33,18 +35,7 @@ struct Measured {
 };
 Measured measured;
 
-const std::string& benchFolder() {
-  static const std::string folder = [] {
-    static char pattern[] = "/tmp/trolldyp-bench-startup-XXXXXX";
-    if (!mkdtemp(pattern)) std::abort();
-    std::atexit([] {
-      std::error_code ignored;
-      std::filesystem::remove_all(pattern, ignored);
-    });
-    return std::string(pattern);
-  }();
-  return folder;
-}
+const std::string& benchFolder() { return bench::benchFolder("startup"); }
 
 // Starts the program with these arguments, its output and errors to /dev/null, and waits for it;
 // false when it could not start or failed.

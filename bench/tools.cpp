@@ -7,7 +7,9 @@
 // 300 dpi. The tool's share is the ratio of each pair: `vs_band` is the render's time over its
 // band's, `scaling` the one-thread render's time over the render's on every core.
 #include <benchmark/benchmark.h>
+
 #include <unistd.h>
+#include "bench_folder.h"
 
 #include <chrono>
 #include <cstdio>
@@ -25,18 +27,7 @@
 
 namespace {
 
-const std::string& benchFolder() {
-  static const std::string folder = [] {
-    static char pattern[] = "/tmp/trolldyp-bench-tools-XXXXXX";
-    if (!mkdtemp(pattern)) std::abort();
-    std::atexit([] {
-      std::error_code ignored;
-      std::filesystem::remove_all(pattern, ignored);
-    });
-    return std::string(pattern);
-  }();
-  return folder;
-}
+const std::string& benchFolder() { return bench::benchFolder("tools"); }
 
 unsigned cores() {
   const unsigned n = std::thread::hardware_concurrency();
